@@ -1,0 +1,28 @@
+// The program's life: start-up, one iteration of the frame loop, shutdown.
+// The windowed main loops runFrameIteration until it answers false; the
+// headless driver calls it once per scripted frame.
+#pragma once
+
+#include "app/editor_state.h"
+#include "platform/platform.h"
+
+// The one record of the running program.
+EditorState& editorState();
+
+// Start-up in order: clock, icons, basic template, game runtime or Project
+// Hub, then the window. Returns false when the window cannot be created (the
+// caller then exits with 1).
+bool startUp(EditorState& state);
+// Drain the messages, measure dt (clamped to 0.05 s), update, render, sleep.
+// Returns false once quit has been requested (that frame still ran whole).
+bool runFrameIteration(EditorState& state);
+// Releases the frame buffer, the icons and the platform libraries.
+void shutDown(EditorState& state);
+// The whole program: start-up, the loop, shutdown; the process exit code.
+int runProgram();
+
+// The window procedure: routes one message by mode and overlay.
+void handleWindowMessage(EditorState& state, const WindowMessage& message);
+
+// The title the window should carry now (game runtime, Hub or editor).
+std::string windowTitleFor(const EditorState& state);

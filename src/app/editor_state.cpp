@@ -1,0 +1,14 @@
+#include "app/editor_state.h"
+
+#include <utility>
+
+void setStatus(EditorState& state, std::string text) { state.statusLine = std::move(text); }
+
+bool isValidObjectIndex(const EditorState& state, int index) {
+    return index >= 0 && index < int(state.objects.size());
+}
+
+SceneObject* selectedObjectPtr(EditorState& state) {
+    return isValidObjectIndex(state, state.selectedObject) ? &state.objects[size_t(state.selectedObject)]
+                                                           : nullptr;
+}

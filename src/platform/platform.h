@@ -1,0 +1,168 @@
+// The one interface between the program's logic and the machine.
+//
+// Everything in vizo_core that needs the operating system (the window, its
+// messages, the clock, text glyphs, image decoding, dialogs, the trash, the
+// desktop's "open with" and the safe file write) goes through the plain
+// functions declared here. Two backends implement them: sdl/ (a real window)
+// and headless/ (a scripted one for tests and automation). Both link common/,
+// which holds what they share. Nothing outside platform/ includes SDL,
+// FreeType, fontconfig, GLib or an OS header.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// ---------------------------------------------------------------------------
+// Virtual-key codes. The logic keeps the Windows numbering so that its held-key
+// table stays 256 entries and every key has the number the behaviour tables use.
+namespace vk {
+constexpr int Back = 0x08;
+constexpr int Tab = 0x09;
+constexpr int Return = 0x0D;
+constexpr int Shift = 0x10;
+constexpr int Control = 0x11;
+constexpr int Escape = 0x1B;
+constexpr int Space = 0x20;
+constexpr int Left = 0x25;
+constexpr int Up = 0x26;
+constexpr int Right = 0x27;
+constexpr int Down = 0x28;
+constexpr int Delete = 0x2E;
+constexpr int Digit0 = 0x30;  // '0' .. '9' are 0x30 .. 0x39
+constexpr int A = 0x41;       // 'A' .. 'Z' are 0x41 .. 0x5A
+constexpr int Numpad0 = 0x60; // keypad digits 0x60 .. 0x69
+constexpr int F1 = 0x70;      // F1 .. F12 are 0x70 .. 0x7B
+inline constexpr int letter(char c) { return A + (c - 'A'); }
+inline constexpr int digit(int d) { return Digit0 + d; }
+}  // namespace vk
+
+// ---------------------------------------------------------------------------
+// Window messages, as data. The backends translate their events into these
+// records; handleWindowMessage routes them.
+enum class MessageKind {
+    Destroy,
+    Paint,
+    KeyDown,
+    KeyUp,
+    Char,
+    MouseMove,
+    LeftDown,
+    LeftDoubleClick,
+    LeftUp,
+    RightDown,
+    RightUp,
+    DropFiles,
+    Quit,  // the quit request posted by platformPostQuit, seen by the drain
+};
+
+struct WindowMessage {
+    MessageKind kind = MessageKind::Paint;
+    int x = 0, y = 0;          // client pixels, may be negative while captured
+    int key = 0;               // virtual-key code for KeyDown / KeyUp
+    bool repeat = false;       // KeyDown: the key was already down (auto-repeat)
+    uint32_t character = 0;    // Char: one Unicode code point
+    std::vector<std::string> paths;  // DropFiles: absolute paths, in drop order
+};
+
+// ---------------------------------------------------------------------------
+// Clock and pause.
+int64_t platformCounter();           // monotonic counts
+int64_t platformCounterFrequency();  // counts per second
+void platformSleepMs(int ms);        // the headless backend never sleeps
+
+// ---------------------------------------------------------------------------
+// Images decoded from files. Pixels are 0xAARRGGBB words, row-major, top row
+// first. Width and height are checked from the header before anything is
+// allocated: at most 16384 per side and 64 Mpixels.
+struct DecodedImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> argb;
+};
+constexpr int kMaxImageSide = 16384;
+constexpr int64_t kMaxImagePixels = 64ll * 1024 * 1024;
+
+bool platformDecodeImageFile(const std::string& path, DecodedImage& out);
+bool platformDecodeImageBytes(const uint8_t* data, size_t size, DecodedImage& out);
+
+// ---------------------------------------------------------------------------
+// The window. One window per process.
+enum class CursorKind { Arrow, SizeWE, SizeNS };
+
+// Creates the window with the given client size and title; the icon may be
+// null (then no icon is set). False when the window cannot be created.
+bool platformCreateWindow(int clientWidth, int clientHeight, const std::string& title,
+                          const DecodedImage* icon);
+void platformDestroyWindow();
+void platformSetWindowTitle(const std::string& title);
+std::string platformWindowTitle();
+void platformClientSize(int& width, int& height);  // 0 x 0 while minimised
+// Removes the next queued message without waiting; false when none is queued.
+bool platformPollMessage(WindowMessage& out);
+void platformPostQuit();
+// Copies a 0x00RRGGBB buffer of width x height to the window.
+void platformPresent(const uint32_t* pixels, int width, int height);
+void platformCaptureMouse(bool capture);
+void platformSetCursor(CursorKind cursor);
+bool platformCtrlHeld();
+bool platformShiftHeld();
+
+// ---------------------------------------------------------------------------
+// Text. UTF-8 in, drawn by coverage over a 0x00RRGGBB buffer with a
+// transparent background. Height is the cell height in pixels (ascender plus
+// descender); weight is 400 or 600. Glyphs are cached by face, size and code
+// point.
+struct PixelTarget {
+    uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+};
+void platformDrawText(PixelTarget target, int x, int y, std::string_view text, uint32_t rgb,
+                      int height, int weight);
+int platformTextWidth(std::string_view text, int height, int weight);  // the advance
+// How many glyph bitmaps have been rasterised so far (the cache's misses).
+int64_t platformGlyphsRasterized();
+
+// ---------------------------------------------------------------------------
+// Dialogs. Both are modal: the frame keeps being repainted while they wait.
+enum class BoxButtons { YesNo, YesNoCancel };
+enum class BoxAnswer { Yes, No, Cancel };
+BoxAnswer platformMessageBox(const std::string& text, const std::string& caption, BoxButtons buttons,
+                             BoxAnswer defaultAnswer);
+// The chosen folder, or empty when the user cancels.
+std::string platformChooseFolder(const std::string& title);
+
+// ---------------------------------------------------------------------------
+// Files and the desktop.
+// Writes bytes safely: a temporary file in the same folder, flushed and
+// fsync'ed, renamed over the target, then the folder synced. On any failure
+// the old file is left as it was and false is returned. An existing file keeps
+// its permissions; a symbolic link is written through to its target.
+bool platformWriteFileSafely(const std::string& path, std::string_view bytes);
+// Test hook: make step N (1-based) of the safe write fail; 0 turns it off.
+// Steps: 1 create temp, 2 write, 3 fsync, 4 close, 5 permissions, 6 rename, 7 sync folder.
+void platformSetSafeWriteFailStep(int step);
+constexpr int kSafeWriteSteps = 7;
+
+// Moves a file or folder to the desktop trash; never deletes permanently.
+bool platformMoveToTrash(const std::string& path);
+// Opens a file with the desktop's associated program.
+bool platformOpenWithDefaultApp(const std::string& path);
+
+// The folder that stands for the executable's own folder: where start-up
+// looks for project.vorn, and the folder the trash refuses (the headless
+// driver's --exe-dir).
+std::string platformExecutableDir();
+// The windowed executable a build copies as the game player.
+std::string platformPlayerExecutablePath();
+// Folders searched for assets/, in order: beside the executable, the
+// install's share/vizorurovo, the working folder.
+std::vector<std::string> platformAssetSearchDirs();
+// $XDG_STATE_HOME/VizoRurovo (default ~/.local/state/VizoRurovo), created 0700.
+// Empty when no such folder can be had.
+std::string platformStateDir();
+
+// Releases what the platform libraries keep until exit.
+void platformShutdown();
