@@ -1,0 +1,7 @@
+#pragma once
+
+#include "app/editor_state.h"
+
+// The per-frame update with the clamped frame time: camera keys, the keyboard
+// transform tool, the clock and, in Play mode, one step of every object.
+void updateFrame(EditorState& state, float dt);

@@ -1,0 +1,50 @@
+#include "project/text_file.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/platform.h"
+
+static constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+bool writeTextFile(const std::string& path, const std::vector<std::string>& lines) {
+    std::string bytes = kByteOrderMark;
+    size_t total = bytes.size();
+    for (const std::string& line : lines) total += line.size() + 2;
+    bytes.reserve(total);
+    for (const std::string& line : lines) {
+        bytes += line;
+        bytes += "\r\n";
+    }
+    return platformWriteFileSafely(path, bytes);
+}
+
+bool readFileBytes(const std::string& path, std::string& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+std::vector<std::string> splitTextLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    size_t at = 0;
+    if (bytes.compare(0, 3, kByteOrderMark) == 0) at = 3;
+    while (at < bytes.size()) {
+        size_t end = bytes.find('\n', at);
+        if (end == std::string::npos) end = bytes.size();
+        size_t stop = end;
+        // Strip any trailing CR and LF characters, as the readers always have.
+        while (stop > at && (bytes[stop - 1] == '\r' || bytes[stop - 1] == '\n')) --stop;
+        lines.emplace_back(bytes, at, stop - at);
+        at = end + 1;
+    }
+    return lines;
+}
+
+bool readTextFileLines(const std::string& path, std::vector<std::string>& lines) {
+    std::string bytes;
+    if (!readFileBytes(path, bytes)) return false;
+    lines = splitTextLines(bytes);
+    return true;
+}
