@@ -1,0 +1,312 @@
+#include "project/project.h"
+
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "app/utf8.h"
+#include "platform/platform.h"
+#include "project/files_model.h"
+#include "project/paths.h"
+#include "project/recent_projects.h"
+#include "project/text_file.h"
+#include "scene/object_line.h"
+#include "scene/scene_file.h"
+#include "scene/templates.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The reader of project.vorn takes lines of at most this many code points;
+// a longer line arrives in pieces, each handled as a line of its own.
+constexpr size_t kProjectLinePiece = 4095;
+
+bool isRegularFile(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(fs::path(path), ec);
+}
+
+}  // namespace
+
+void resetEditorForProjectChange(EditorState& state) {
+    state.gameRuntime = false;
+    state.playMode = false;
+    state.playSnapshot.clear();
+    state.playSnapshotTaken = false;
+    state.prefabSavedObjects.clear();
+    state.prefabSavedUndoStack.clear();
+    state.prefabSavedUndoSelections.clear();
+    state.prefabSavedUndoLabels.clear();
+    state.prefabPath.clear();
+    state.prefabName.clear();
+    state.prefabDirty = false;
+    state.editorMode = kModeScene;
+    state.blueprintPath.clear();
+    state.blueprintName.clear();
+    state.blueprintNodes.clear();
+    state.blueprintDirty = false;
+    state.blueprintNodeDragging = false;
+    state.blueprintPaletteOpen = false;
+    state.draggedBlueprintNode = -1;
+    state.projectHubShown = false;
+    state.hubMenuOpen = false;
+    state.hubMenuTarget = -1;
+    state.undoStack.clear();
+    state.undoSelections.clear();
+    state.undoLabels.clear();
+    state.gizmoDragging = false;
+    state.gizmoAxis = 0;
+    state.hierarchyPressed = false;
+    state.hierarchyDragging = false;
+    state.hierarchyPressedObject = -1;
+    state.filePressed = false;
+    state.fileDragging = false;
+    state.draggedFileEntry = -1;
+    state.componentSearchOpen = false;
+    state.componentSearchText.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Folders
+
+bool isProjectFolder(const std::string& path) {
+    if (!isDirectory(path)) return false;
+    return pathExists(joinPath(path, kProjectFileName)) || isDirectory(joinPath(path, "Files"));
+}
+
+std::string findProjectRoot(const std::string& picked) {
+    if (picked.empty()) return std::string();
+    if (pathExists(joinPath(picked, kProjectFileName))) return picked;
+    const std::string parent = parentPath(picked);
+    if (fileNameOf(picked) == "Files" && !parent.empty() && pathExists(joinPath(parent, kProjectFileName)))
+        return parent;
+    if (isDirectory(joinPath(picked, "Files"))) return picked;
+    return std::string();
+}
+
+void ensureProjectFolders(EditorState& state) {
+    ensureFolder(state.filesRoot);
+    ensureFolder(joinPath(state.filesRoot, "imported"));
+    ensureFolder(joinPath(state.filesRoot, "scripts"));
+    ensureFolder(joinPath(state.filesRoot, "Scenes"));
+}
+
+std::string defaultScenePath(const EditorState& state) {
+    return joinPath(joinPath(state.filesRoot, "Scenes"), "Main.scene");
+}
+
+std::string projectWindowTitle(const std::string& projectFolder) {
+    return "VizoRurovo - " + fileNameOf(projectFolder);
+}
+
+// ---------------------------------------------------------------------------
+// The project file
+
+bool writeProjectFile(EditorState& state, const std::string& folder) {
+    ensureFolder(folder);
+    std::vector<std::string> lines;
+    lines.reserve(state.objects.size() + 3);
+    lines.push_back("VIZORUROVO_PROJECT\t1");
+    lines.push_back("FILES\tFiles");
+    lines.push_back("CURRENT_SCENE\t" + relativePath(state.currentScenePath, folder));
+    for (const SceneObject& object : state.objects) writeObjectLine(state, lines, object);
+    return writeTextFile(joinPath(folder, kProjectFileName), lines);
+}
+
+bool loadProjectFile(EditorState& state, const std::string& folder) {
+    const std::string projectFile = joinPath(folder, kProjectFileName);
+    if (isDirectory(projectFile)) return false;
+    std::vector<std::string> lines;
+    if (!readTextFileLines(projectFile, lines)) return false;
+
+    std::string scenePath;
+    bool found = false;
+    for (const std::string& line : lines) {
+        // Only the first piece of an over-long line can start with the key.
+        const std::string piece = utf8::firstCodePoints(line, kProjectLinePiece);
+        const std::vector<std::string> fields = splitFields(piece, '\t');
+        if (fields.size() >= 2 && fields[0] == "CURRENT_SCENE") {
+            scenePath = resolveInFolder(folder, fields[1]);
+            found = true;
+            break;
+        }
+    }
+
+    if (found && isRegularFile(scenePath) && readSceneFile(state, scenePath)) {
+        state.currentScenePath = scenePath;
+        return true;
+    }
+    state.currentScenePath = defaultScenePath(state);
+    return readSceneFile(state, projectFile);
+}
+
+// ---------------------------------------------------------------------------
+// Open
+
+bool openProject(EditorState& state, const std::string& folder, bool withWindow) {
+    if (folder.empty() || !isProjectFolder(folder)) {
+        setStatus(state, kNotAProjectMessage);
+        return false;
+    }
+    const std::string full = fullPath(folder);
+
+    resetEditorForProjectChange(state);
+    state.projectFolder = full;
+    state.filesRoot = joinPath(full, "Files");
+    state.filesFolder = state.filesRoot;
+    state.selectedFileEntry = -1;
+
+    ensureProjectFolders(state);
+    refreshFiles(state);
+
+    if (loadProjectFile(state, full)) {
+        setStatus(state, "Projekt otevren: " + full);
+    } else {
+        resetToTemplate(state, SceneTemplate::Basic);
+        state.currentScenePath = defaultScenePath(state);
+        // An existing scene of that name is the user's work: never replace it.
+        if (!pathExists(state.currentScenePath)) writeSceneFile(state, state.currentScenePath);
+        setStatus(state, "Projekt otevren, ale project.vorn nebyl nalezen. Vytvorena vychozi scena.");
+    }
+
+    rememberProject(state, full);
+    saveRecentProjects(state);
+    if (withWindow) platformSetWindowTitle(projectWindowTitle(full));
+    return true;
+}
+
+void openPickedFolder(EditorState& state, const std::string& picked, bool withWindow) {
+    if (picked.empty()) {
+        setStatus(state, "Otevreni projektu zruseno.");
+        return;
+    }
+    const std::string root = findProjectRoot(picked);
+    if (root.empty()) {
+        setStatus(state, kNotAProjectMessage);
+        return;
+    }
+    openProject(state, root, withWindow);
+}
+
+void openProjectWithDialog(EditorState& state, bool withWindow) {
+    openPickedFolder(state, chooseFolder("Vyber slozku VizoRurovo projektu"), withWindow);
+}
+
+// ---------------------------------------------------------------------------
+// Save and save as
+
+void saveProject(EditorState& state) {
+    if (state.playMode && !state.gameRuntime) {
+        setStatus(state, kPlayModeSaveRefusal);
+        return;
+    }
+    if (state.currentScenePath.empty()) state.currentScenePath = defaultScenePath(state);
+    const bool sceneSaved = writeSceneFile(state, state.currentScenePath);
+    const bool projectSaved = writeProjectFile(state, state.projectFolder);
+    if (!sceneSaved) {
+        setStatus(state, "Projekt se nepodarilo ulozit.");
+    } else if (!projectSaved) {
+        setStatus(state, "Scena ulozena, ale project.vorn se nepodarilo ulozit.");
+    } else {
+        setStatus(state, "Ctrl+S: projekt ulozen: " + state.projectFolder);
+    }
+}
+
+void saveProjectAs(EditorState& state, bool withWindow) {
+    if (state.playMode && !state.gameRuntime) {
+        setStatus(state, kPlayModeSaveRefusal);
+        return;
+    }
+    saveProjectAsInto(state, chooseFolder("Vyber slozku, kam se ma ulozit VizoRurovo projekt"), withWindow);
+}
+
+void saveProjectAsInto(EditorState& state, const std::string& parent, bool withWindow) {
+    if (state.playMode && !state.gameRuntime) {
+        setStatus(state, kPlayModeSaveRefusal);
+        return;
+    }
+    if (parent.empty()) {
+        setStatus(state, "Ulozeni projektu zruseno.");
+        return;
+    }
+    if (!state.currentScenePath.empty()) writeSceneFile(state, state.currentScenePath);
+
+    std::string name = state.projectFolder == "." ? std::string() : fileNameOf(state.projectFolder);
+    if (name.empty()) name = kDefaultProjectName;
+    name = sanitizeFileName(name);
+    if (name.empty()) name = kDefaultProjectName;
+
+    const std::string newFolder = uniqueChildPath(parent, name);
+    // uniqueChildPath's last answer (name_New) is not checked; copying into a
+    // folder that is already there could replace someone's files.
+    if (pathExists(newFolder)) {
+        setStatus(state, kTargetExistsMessage);
+        return;
+    }
+    const std::string newFilesRoot = joinPath(newFolder, "Files");
+    const std::string oldFilesRoot = state.filesRoot;
+
+    ensureFolder(newFolder);
+    copyFilesTree(state, newFilesRoot);
+    rebaseProjectPaths(state, oldFilesRoot, newFolder, newFilesRoot);
+    refreshFiles(state);
+
+    if (writeProjectFile(state, newFolder)) {
+        rememberProject(state, newFolder);
+        saveRecentProjects(state);
+        if (withWindow) platformSetWindowTitle(projectWindowTitle(newFolder));
+        setStatus(state, "Projekt ulozen do: " + newFolder);
+    } else {
+        setStatus(state, "Projekt se nepodarilo ulozit.");
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Copying and re-rooting
+
+void copyFilesTree(EditorState& state, const std::string& destination) {
+    const std::string root = state.filesRoot;
+    // Copying the root onto itself would only replace files with themselves.
+    if (destination.empty() || destination == root) return;
+    ensureFolder(destination);
+    // The entries are taken from the model, not a new scan; a destination
+    // inside the root may still be listed there (a stale model), and is
+    // never copied into itself.
+    const std::vector<FileEntry> entries = state.fileEntries;
+    for (const FileEntry& entry : entries) {
+        if (!isWithinFolder(entry.path, root) || !isWithinFolder(entry.folder, root)) continue;
+        if (isWithinFolder(entry.path, destination)) continue;
+        const std::string targetFolder = resolveInFolder(destination, relativePath(entry.folder, root));
+        const std::string target = joinPath(targetFolder, entry.name);
+        ensureFolder(targetFolder);
+        if (entry.kind == kFileFolder) {
+            ensureFolder(target);
+        } else if (pathExists(entry.path) && !pathExists(target)) {
+            std::error_code ec;
+            fs::copy_file(fs::path(entry.path), fs::path(target), fs::copy_options::none, ec);
+        }
+    }
+}
+
+void rebaseProjectPaths(EditorState& state, const std::string& oldFilesRoot, const std::string& newProjectFolder,
+                        const std::string& newFilesRoot) {
+    auto rebase = [&](std::string& path) { path = rebasePath(path, oldFilesRoot, newFilesRoot); };
+    state.projectFolder = newProjectFolder;
+    state.filesRoot = newFilesRoot;
+    rebase(state.filesFolder);
+    rebase(state.currentScenePath);
+    if (!isWithinFolder(state.filesFolder, newFilesRoot)) state.filesFolder = newFilesRoot;
+    for (FileEntry& entry : state.fileEntries) {
+        rebase(entry.path);
+        rebase(entry.folder);
+    }
+    for (std::string& source : state.meshSources) rebase(source);
+    for (Texture& texture : state.textures) rebase(texture.sourcePath);
+    for (SceneObject& object : state.objects) {
+        rebase(object.texturePath);
+        rebase(object.collectPrefabPath);
+        rebase(object.sourcePrefabPath);
+        rebase(object.spawnerPrefabPath);
+    }
+}

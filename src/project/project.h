@@ -1,0 +1,75 @@
+// Projects on disk: the folder layout every project has, the project file
+// project.vorn, and the flows that work on an existing folder (open, save,
+// save as) with the copying and re-rooting of a project's files.
+//
+// Layout: project.vorn, Files/, Files/Scenes/Main.scene (the default scene),
+// Files/scripts/, Files/imported/.
+//
+// project.vorn, one tab-separated record per line:
+//   VIZORUROVO_PROJECT 1        header, never checked on reading
+//   FILES Files                 never read
+//   CURRENT_SCENE <path>        the current scene relative to the project folder
+//   O ...                       one object line per scene object (scene file format)
+#pragma once
+
+#include <string>
+
+#include "app/editor_state.h"
+
+constexpr const char* kProjectFileName = "project.vorn";
+constexpr const char* kDefaultProjectName = "VizoRurovoProject";
+// Texts the project flows report.
+constexpr const char* kNotAProjectMessage = "Vybrana slozka neni VizoRurovo projekt.";
+constexpr const char* kPlayModeSaveRefusal = "Nejdriv vypni Play Mode. Runtime zmeny se do projektu neukladaji.";
+constexpr const char* kTargetExistsMessage = "Cilova slozka uz existuje, projekt nebyl ulozen.";
+
+// An existing folder holding project.vorn (any kind of entry) or a Files folder.
+bool isProjectFolder(const std::string& path);
+// The project folder for a folder the user picked: the folder itself when it
+// holds project.vorn, its parent when it is a project's Files folder, the
+// folder itself when it has a Files folder; else empty.
+std::string findProjectRoot(const std::string& picked);
+// filesRoot, then its imported, scripts and Scenes folders; failures ignored.
+void ensureProjectFolders(EditorState& state);
+// filesRoot/Scenes/Main.scene.
+std::string defaultScenePath(const EditorState& state);
+// "VizoRurovo - " + the folder's name: the window title while a project is open.
+std::string projectWindowTitle(const std::string& projectFolder);
+
+// What opening or creating a project drops of the previous one: the game
+// runtime and Play mode, the Play-mode and Prefab-editor copies, the open
+// blueprint, the undo history, the Hub, and every press or drag that points
+// into the old scene or file list. Paths and the scene are the caller's.
+void resetEditorForProjectChange(EditorState& state);
+
+// Writes folder/project.vorn safely (header, CURRENT_SCENE, the object lines).
+bool writeProjectFile(EditorState& state, const std::string& folder);
+// Loads the scene the project file names, or else the objects stored in the
+// project file itself (currentScenePath then becomes the default scene path).
+// False only when project.vorn cannot be opened; then nothing has changed.
+bool loadProjectFile(EditorState& state, const std::string& folder);
+
+// Opens a project folder: resets the editor, re-roots the paths, loads the
+// scene and remembers the folder. withWindow sets the window title. False
+// with "Vybrana slozka neni VizoRurovo projekt." when the folder is not a project.
+bool openProject(EditorState& state, const std::string& folder, bool withWindow = true);
+// Ctrl+O and the Hub's "Open other project": the folder picker, then openProject.
+void openProjectWithDialog(EditorState& state, bool withWindow = true);
+// The project opened from a folder the user picked (empty = cancelled).
+void openPickedFolder(EditorState& state, const std::string& picked, bool withWindow = true);
+// Ctrl+S: the scene, then project.vorn; reports which part failed.
+void saveProject(EditorState& state);
+// Ctrl+Shift+S: the folder picker for the parent, then saveProjectAsInto.
+void saveProjectAs(EditorState& state, bool withWindow = true);
+// Save as into a chosen parent folder (empty = cancelled). The new project
+// folder is a fresh name in the parent; when even that name exists already
+// (the name_New case) nothing is written and the message says so.
+void saveProjectAsInto(EditorState& state, const std::string& parent, bool withWindow = true);
+// Copies every entry of the Files model under filesRoot into the destination,
+// keeping the tree. Never replaces a file already there and never copies the
+// destination into itself when it lies inside the files root.
+void copyFilesTree(EditorState& state, const std::string& destination);
+// Moves the project paths, the Files model, mesh sources, texture sources and
+// every object's paths from the old files root to the new one.
+void rebaseProjectPaths(EditorState& state, const std::string& oldFilesRoot, const std::string& newProjectFolder,
+                        const std::string& newFilesRoot);

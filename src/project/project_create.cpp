@@ -1,0 +1,74 @@
+#include "project/project_create.h"
+
+#include "platform/platform.h"
+#include "project/files_model.h"
+#include "project/paths.h"
+#include "project/project.h"
+#include "project/recent_projects.h"
+#include "scene/scene_file.h"
+#include "scene/templates.h"
+
+void createProject(EditorState& state, int projectTemplate, bool withWindow) {
+    createProjectIn(state, chooseFolder("Vyber slozku, kde se vytvori novy VizoRurovo projekt"), projectTemplate,
+                    withWindow);
+}
+
+void createProjectIn(EditorState& state, const std::string& parent, int projectTemplate, bool withWindow) {
+    if (parent.empty()) {
+        setStatus(state, "Vytvoreni noveho projektu zruseno.");
+        return;
+    }
+    const std::string folder = uniqueChildPath(fullPath(parent), kDefaultProjectName);
+    state.projectFolder = folder;
+    state.filesRoot = joinPath(folder, "Files");
+    state.filesFolder = state.filesRoot;
+
+    resetEditorForProjectChange(state);
+
+    resetToTemplate(state, projectTemplate == kTemplateBasic ? SceneTemplate::Basic : SceneTemplate::Empty);
+    ensureProjectFolders(state);
+    ensurePlayerControllerScript(state);
+
+    // Creation reports success whatever these writes say; the next save
+    // reports its own outcome.
+    state.currentScenePath = defaultScenePath(state);
+    writeSceneFile(state, state.currentScenePath);
+    refreshFiles(state);
+    writeProjectFile(state, folder);
+    rememberProject(state, folder);
+    saveRecentProjects(state);
+
+    if (withWindow) platformSetWindowTitle(projectWindowTitle(folder));
+    setStatus(state, std::string(projectTemplate == kTemplateBasic ? "Zakladni projekt vytvoren: "
+                                                                   : "Prazdny projekt vytvoren: ") +
+                         folder);
+}
+
+void ensurePlayerControllerScript(EditorState& state) {
+    const std::string scripts = joinPath(state.filesRoot, "scripts");
+    ensureFolder(scripts);
+    const std::string path = joinPath(scripts, "PlayerController.cpp");
+    if (!pathExists(path)) platformWriteFileSafely(path, kPlayerControllerScript);
+}
+
+void showProjectHub(EditorState& state, bool withWindow) {
+    saveProject(state);
+    loadRecentProjects(state);
+    if (isProjectFolder(state.projectFolder)) {
+        rememberProject(state, state.projectFolder);
+        saveRecentProjects(state);
+    }
+    state.projectHubShown = true;
+    state.projectMenuOpen = false;
+    state.createMenuOpen = false;
+    state.objectMenuOpen = false;
+    state.filesCreateMenuOpen = false;
+    state.fileItemMenuOpen = false;
+    state.gizmoDragging = false;
+    state.hierarchyPressed = false;
+    state.hierarchyDragging = false;
+    state.filePressed = false;
+    state.fileDragging = false;
+    if (withWindow) platformSetWindowTitle("VizoRurovo - Projects");
+    setStatus(state, "Project Hub otevren.");
+}
