@@ -1,0 +1,473 @@
+#include "render/rasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr uint32_t kOutlineColor = 0x56D6FF;
+
+// The pixel box of a triangle: floor of the minimum to ceil of the maximum,
+// inclusive, cut to the bounds (an empty box has x0 > x1 or y0 > y1).
+struct PixelBox {
+    int x0, y0, x1, y1;
+};
+
+int floorToInt(float v) { return int(std::floor(v)); }
+int ceilToInt(float v) { return int(std::ceil(v)); }
+
+PixelBox pixelBox(const Rect& bounds, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
+    // Window coordinates are clamped to +-100000, so the conversions are safe.
+    PixelBox box;
+    box.x0 = std::max(bounds.left, floorToInt(std::min({a.x, b.x, c.x})));
+    box.x1 = std::min(ceilToInt(std::max({a.x, b.x, c.x})), bounds.right - 1);
+    box.y0 = std::max(bounds.top, floorToInt(std::min({a.y, b.y, c.y})));
+    box.y1 = std::min(ceilToInt(std::max({a.y, b.y, c.y})), bounds.bottom - 1);
+    return box;
+}
+
+float signedArea(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
+    return (c.x - a.x) * (b.y - a.y) - (c.y - a.y) * (b.x - a.x);
+}
+
+// Scales the three channels by the clamped brightness.
+uint32_t shade(uint32_t r, uint32_t g, uint32_t b, float brightness) {
+    const float k = std::clamp(brightness, 0.22f, 1.6f);
+    const auto channel = [k](uint32_t v) { return std::min(uint32_t(float(v) * k), 255u); };
+    return (channel(r) << 16) | (channel(g) << 8) | channel(b);
+}
+
+// Edge functions of one triangle. The weight of pixel centre (qx, qy) for a
+// corner is ((qx - p.x) * dy - dx * (qy - p.y)) / area with (p, dx, dy) the
+// opposite edge. The per-row product dx * (qy - p.y) is computed once per
+// row: it is the same float expression as per pixel, so the weights are
+// exactly those of the per-pixel rule.
+struct EdgeSetup {
+    float px[3], py[3], dx[3], dy[3];
+    float area;
+};
+
+EdgeSetup edgeSetup(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, float area) {
+    EdgeSetup e;
+    // w0 from edge b -> c, w1 from c -> a, w2 from a -> b.
+    e.px[0] = b.x, e.py[0] = b.y, e.dx[0] = c.x - b.x, e.dy[0] = c.y - b.y;
+    e.px[1] = c.x, e.py[1] = c.y, e.dx[1] = a.x - c.x, e.dy[1] = a.y - c.y;
+    e.px[2] = a.x, e.py[2] = a.y, e.dx[2] = b.x - a.x, e.dy[2] = b.y - a.y;
+    e.area = area;
+    return e;
+}
+
+uint32_t sampleTexture(const Texture* texture, bool repeat, float s, float t) {
+    if (!texture || texture->width <= 0 || texture->height <= 0 ||
+        texture->pixels.size() < size_t(texture->width) * size_t(texture->height))
+        return 0xFFFFFF;
+    float su, tv;
+    if (repeat) {
+        su = s - std::floor(s);
+        tv = t - std::floor(t);
+        if (su < 0.0f) su += 1.0f;
+        if (tv < 0.0f) tv += 1.0f;
+    } else {
+        su = std::clamp(s, 0.0f, 1.0f);
+        tv = std::clamp(t, 0.0f, 1.0f);
+    }
+    // Clamped before the conversion, which then truncates like the rule says;
+    // a NaN coordinate lands on texel 0 instead of being undefined.
+    const auto index = [](float v, int size) {
+        const float top = float(size - 1);
+        if (!(v > 0.0f)) return 0;
+        if (v >= top) return size - 1;
+        return int(v);
+    };
+    const int column = index(float(texture->width - 1) * su, texture->width);
+    const int row = index((1.0f - tv) * float(texture->height - 1), texture->height);
+    return texture->pixels[size_t(row) * size_t(texture->width) + size_t(column)] & 0xFFFFFFu;
+}
+
+}  // namespace
+
+RasterTarget makeRasterTarget(FrameBuffer& frame, const Rect& viewport) {
+    RasterTarget target;
+    target.frame = &frame;
+    target.viewport = viewport;
+    target.bounds = {std::max(viewport.left, 0), std::max(viewport.top, 0), std::min(viewport.right, frame.width),
+                     std::min(viewport.bottom, frame.height)};
+    return target;
+}
+
+RasterTarget rasterBand(const RasterTarget& target, int top, int bottom) {
+    RasterTarget band = target;
+    band.bounds.top = std::max(band.bounds.top, top);
+    band.bounds.bottom = std::min(band.bounds.bottom, bottom);
+    return band;
+}
+
+int clipTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, ClipVertex out[kMaxClipVertices]) {
+    ClipVertex polygon[kMaxClipVertices] = {a, b, c};
+    int count = 3;
+    for (int plane = 0; plane < 2; ++plane) {
+        const auto distance = [plane](const ClipVertex& v) { return plane == 0 ? v.z : v.w - v.z; };
+        ClipVertex next[kMaxClipVertices];
+        int nextCount = 0;
+        const ClipVertex* prev = &polygon[count - 1];
+        for (int i = 0; i < count; ++i) {
+            const ClipVertex& cur = polygon[i];
+            const float dPrev = distance(*prev), dCur = distance(cur);
+            const bool prevInside = dPrev >= 0.0f, curInside = dCur >= 0.0f;
+            if (prevInside != curInside) {
+                const float denom = dPrev - dCur;
+                float t = std::fabs(denom) <= 0.000001f ? 0.0f : dPrev / denom;
+                t = std::clamp(t, 0.0f, 1.0f);
+                ClipVertex v;
+                v.x = prev->x + (cur.x - prev->x) * t;
+                v.y = prev->y + (cur.y - prev->y) * t;
+                v.z = prev->z + (cur.z - prev->z) * t;
+                v.w = prev->w + (cur.w - prev->w) * t;
+                v.s = prev->s + (cur.s - prev->s) * t;
+                v.t = prev->t + (cur.t - prev->t) * t;
+                const auto channel = [t](PackedColor p, PackedColor q, int shift) {
+                    const float from = float((p >> shift) & 255), to = float((q >> shift) & 255);
+                    return (PackedColor(int(from + (to - from) * t)) & 255u) << shift;
+                };
+                v.color = channel(prev->color, cur.color, 16) | channel(prev->color, cur.color, 8) |
+                          channel(prev->color, cur.color, 0);
+                next[nextCount++] = v;
+            }
+            if (curInside) next[nextCount++] = cur;
+            prev = &cur;
+        }
+        if (nextCount < 3) return 0;
+        std::copy(next, next + nextCount, polygon);
+        count = nextCount;
+    }
+    std::copy(polygon, polygon + count, out);
+    return count;
+}
+
+void fillTriangleFlat(const RasterTarget& target, const ScreenVertex& a, const ScreenVertex& b,
+                      const ScreenVertex& c, uint32_t color) {
+    const float area = signedArea(a, b, c);
+    if (std::fabs(area) < 0.0001f) return;
+    const PixelBox box = pixelBox(target.bounds, a, b, c);
+    if (box.x0 > box.x1 || box.y0 > box.y1) return;
+    const EdgeSetup e = edgeSetup(a, b, c, area);
+    FrameBuffer& fb = *target.frame;
+    for (int py = box.y0; py <= box.y1; ++py) {
+        const float qy = float(py) + 0.5f;
+        const float r0 = e.dx[0] * (qy - e.py[0]);
+        const float r1 = e.dx[1] * (qy - e.py[1]);
+        const float r2 = e.dx[2] * (qy - e.py[2]);
+        uint32_t* pixels = fb.pixels.data() + size_t(py) * size_t(fb.width);
+        float* depth = fb.depth.data() + size_t(py) * size_t(fb.width);
+        for (int px = box.x0; px <= box.x1; ++px) {
+            const float qx = float(px) + 0.5f;
+            const float w0 = ((qx - e.px[0]) * e.dy[0] - r0) / area;
+            const float w1 = ((qx - e.px[1]) * e.dy[1] - r1) / area;
+            const float w2 = ((qx - e.px[2]) * e.dy[2] - r2) / area;
+            if (w0 < 0.0f || w1 < 0.0f || w2 < 0.0f) continue;
+            const float z = w0 * a.depth + w1 * b.depth + w2 * c.depth;
+            if (z < 0.0f) continue;
+            if (depth[px] > z) {
+                depth[px] = z;
+                pixels[px] = color;
+            }
+        }
+    }
+}
+
+void fillTriangleTextured(const RasterTarget& target, const ScreenVertex& a, const ScreenVertex& b,
+                          const ScreenVertex& c, const float st[6], const Texture* texture, bool repeat,
+                          float brightness, PackedColor tint) {
+    const float area = signedArea(a, b, c);
+    if (std::fabs(area) < 0.0001f) return;
+    const PixelBox box = pixelBox(target.bounds, a, b, c);
+    if (box.x0 > box.x1 || box.y0 > box.y1) return;
+    const EdgeSetup e = edgeSetup(a, b, c, area);
+    FrameBuffer& fb = *target.frame;
+    for (int py = box.y0; py <= box.y1; ++py) {
+        const float qy = float(py) + 0.5f;
+        const float r0 = e.dx[0] * (qy - e.py[0]);
+        const float r1 = e.dx[1] * (qy - e.py[1]);
+        const float r2 = e.dx[2] * (qy - e.py[2]);
+        uint32_t* pixels = fb.pixels.data() + size_t(py) * size_t(fb.width);
+        float* depth = fb.depth.data() + size_t(py) * size_t(fb.width);
+        for (int px = box.x0; px <= box.x1; ++px) {
+            const float qx = float(px) + 0.5f;
+            const float w0 = ((qx - e.px[0]) * e.dy[0] - r0) / area;
+            const float w1 = ((qx - e.px[1]) * e.dy[1] - r1) / area;
+            const float w2 = ((qx - e.px[2]) * e.dy[2] - r2) / area;
+            if (w0 < 0.0f || w1 < 0.0f || w2 < 0.0f) continue;
+            const float z = w0 * a.depth + w1 * b.depth + w2 * c.depth;
+            if (z < 0.0f || !(depth[px] > z)) continue;
+            const float iw = w0 * a.invW + w1 * b.invW + w2 * c.invW;
+            if (std::fabs(iw) <= 0.000001f) continue;
+            depth[px] = z;
+            const float s = (w0 * a.invW * st[0] + w1 * b.invW * st[2] + w2 * c.invW * st[4]) / iw;
+            const float t = (w0 * a.invW * st[1] + w1 * b.invW * st[3] + w2 * c.invW * st[5]) / iw;
+            uint32_t texel = sampleTexture(texture, repeat, s, t);
+            uint32_t r = (texel >> 16) & 255, g = (texel >> 8) & 255, bl = texel & 255;
+            if (tint != 0) {
+                r = (r + ((tint >> 16) & 255)) / 2;
+                g = (g + ((tint >> 8) & 255)) / 2;
+                bl = (bl + (tint & 255)) / 2;
+            }
+            pixels[px] = shade(r, g, bl, brightness);
+        }
+    }
+}
+
+void drawLine2D(const RasterTarget& target, int x0, int y0, int x1, int y1, uint32_t color) {
+    const Rect& vp = target.viewport;
+    const int left = vp.left - 64, right = vp.right + 64, top = vp.top - 64, bottom = vp.bottom + 64;
+    const auto outcode = [&](int x, int y) {
+        int code = 0;
+        if (x < left) code |= 1;
+        else if (x > right) code |= 2;
+        if (y < top) code |= 4;
+        else if (y > bottom) code |= 8;
+        return code;
+    };
+    int code0 = outcode(x0, y0), code1 = outcode(x1, y1);
+    // Each pass puts one endpoint on an edge; a few passes always suffice, the
+    // cap only guards against truncation bouncing an endpoint between edges.
+    for (int pass = 0; code0 != 0 || code1 != 0; ++pass) {
+        if ((code0 & code1) || pass == 16) return;
+        const bool first = code0 != 0;
+        const int code = first ? code0 : code1;
+        double x = 0.0, y = 0.0;
+        if (code & (8 | 4)) {
+            const int edge = (code & 8) ? bottom : top;
+            if (y1 == y0) return;
+            x = double(x0) + (double(x1) - double(x0)) * (double(edge) - double(y0)) / (double(y1) - double(y0));
+            y = edge;
+        } else {
+            const int edge = (code & 2) ? right : left;
+            if (x1 == x0) return;
+            y = double(y0) + (double(y1) - double(y0)) * (double(edge) - double(x0)) / (double(x1) - double(x0));
+            x = edge;
+        }
+        // The new endpoint lies on the grown rectangle's edge or between the
+        // old endpoints, so it fits an int.
+        if (first) {
+            x0 = int(x), y0 = int(y);
+            code0 = outcode(x0, y0);
+        } else {
+            x1 = int(x), y1 = int(y);
+            code1 = outcode(x1, y1);
+        }
+    }
+
+    const Rect& bounds = target.bounds;
+    FrameBuffer& fb = *target.frame;
+    const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+        if (x0 >= bounds.left && x0 < bounds.right && y0 >= bounds.top && y0 < bounds.bottom)
+            fb.pixels[size_t(y0) * size_t(fb.width) + size_t(x0)] = color;
+        if (x0 == x1 && y0 == y1) break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) err += dy, x0 += sx;
+        if (e2 <= dx) err += dx, y0 += sy;
+    }
+}
+
+void drawLine3D(const RasterTarget& target, Vec3 a, Vec3 b, const Mat4& viewProjection, uint32_t color) {
+    ScreenVertex sa, sb;
+    if (!projectToScreen(transformClip(viewProjection, a), target.viewport, sa)) return;
+    if (!projectToScreen(transformClip(viewProjection, b), target.viewport, sb)) return;
+    drawLine2D(target, int(sa.x), int(sa.y), int(sb.x), int(sb.y), color);
+}
+
+float faceBrightness(Vec3 n, Vec3 light, Vec3 toEye, float matte, float gloss) {
+    const float d = std::max(dot(n, light), 0.0f);
+    const Vec3 h = normalize(light + toEye);
+    const float highlight = std::pow(std::max(dot(n, h), 0.0f), (1.0f - matte) * 72.0f + 8.0f);
+    return highlight * gloss * (1.15f - 0.55f * matte) + (0.62f - 0.12f * matte) * d + 0.3f;
+}
+
+namespace {
+
+// Per-vertex work of one mesh draw, done once instead of once per face: the
+// same expressions as the per-face rule, so the same floats.
+struct VertexCache {
+    std::vector<Vec3> world;
+    std::vector<Vec4> clip;
+    std::vector<ScreenVertex> screen;
+    std::vector<unsigned char> projected;
+};
+
+thread_local VertexCache tlsCache;
+
+uint32_t flatColor(PackedColor color, PackedColor tint, float brightness) {
+    uint32_t r = (color >> 16) & 255, g = (color >> 8) & 255, b = color & 255;
+    if (tint != 0) {
+        r = (r + ((tint >> 16) & 255)) / 2;
+        g = (g + ((tint >> 8) & 255)) / 2;
+        b = (b + (tint & 255)) / 2;
+    }
+    return shade(r, g, b, brightness);
+}
+
+bool validFace(const MeshFace& face, size_t vertexCount) {
+    return face.a >= 0 && face.b >= 0 && face.c >= 0 && size_t(face.a) < vertexCount && size_t(face.b) < vertexCount &&
+           size_t(face.c) < vertexCount;
+}
+
+bool insideBothPlanes(const Vec4& v) { return v.z >= 0.0f && v.w - v.z >= 0.0f; }
+
+}  // namespace
+
+void prepareMesh(const Mesh& mesh, const Mat4& world, const MeshLighting& lighting, const MeshMaterial& material,
+                 const Rect& viewport, PreparedMesh& out) {
+    out.triangles.clear();
+    out.outline.clear();
+    out.texture = material.texture;
+    out.repeat = material.repeat;
+    out.tint = material.tint;
+
+    const Mat4 mvp = mul(lighting.viewProjection, world);
+    const size_t vertexCount = mesh.vertices.size();
+    VertexCache& cache = tlsCache;
+    cache.world.resize(vertexCount);
+    cache.clip.resize(vertexCount);
+    cache.screen.resize(vertexCount);
+    cache.projected.resize(vertexCount);
+    for (size_t i = 0; i < vertexCount; ++i) {
+        const MeshVertex& v = mesh.vertices[i];
+        const Vec3 local{v.x, v.y, v.z};
+        cache.world[i] = transformPoint(world, local);
+        cache.clip[i] = transformClip(mvp, local);
+        cache.projected[i] = projectToScreen(cache.clip[i], viewport, cache.screen[i]) ? 1 : 0;
+    }
+
+    // The lengths of the object's axes, for Repeat.
+    const auto axisLength = [&world](int column) {
+        const float x = world.m[column], y = world.m[4 + column], z = world.m[8 + column];
+        return std::max(std::sqrt(x * x + y * y + z * z), 0.001f);
+    };
+    const float scaleX = axisLength(0), scaleY = axisLength(1), scaleZ = axisLength(2);
+    const bool textured = material.texture != nullptr;
+
+    for (const MeshFace& face : mesh.faces) {
+        const int idx[3] = {face.a, face.b, face.c};
+        // A face naming a vertex the mesh does not have is dropped rather
+        // than read out of bounds.
+        if (!validFace(face, vertexCount)) continue;
+        const Vec3 p0 = cache.world[size_t(idx[0])], p1 = cache.world[size_t(idx[1])],
+                   p2 = cache.world[size_t(idx[2])];
+        const Vec3 n = normalize(cross(p1 - p0, p2 - p0));
+        const Vec3 toEye = normalize(lighting.eye - p0);
+        // Back faces are not drawn; the meshes that must show from both sides
+        // list their faces in both windings.
+        if (!(dot(n, toEye) > 0.0f)) continue;
+        const float brightness = faceBrightness(n, lighting.light, toEye, material.matte, material.gloss);
+
+        const Vec4& c0 = cache.clip[size_t(idx[0])];
+        const Vec4& c1 = cache.clip[size_t(idx[1])];
+        const Vec4& c2 = cache.clip[size_t(idx[2])];
+        const bool whole = insideBothPlanes(c0) && insideBothPlanes(c1) && insideBothPlanes(c2);
+
+        float st[6] = {0, 0, 0, 0, 0, 0};
+        if (textured || !whole) {
+            const float ax = std::fabs(n.x), ay = std::fabs(n.y), az = std::fabs(n.z);
+            for (int k = 0; k < 3; ++k) {
+                const MeshVertex& v = mesh.vertices[size_t(idx[k])];
+                float s, t;
+                if (ay >= ax && ay >= az) {
+                    s = material.repeat ? v.x * scaleX * 0.5f : v.x * 0.5f + 0.5f;
+                    t = material.repeat ? v.z * scaleZ * 0.5f : v.z * 0.5f + 0.5f;
+                } else if (ax < az) {
+                    s = material.repeat ? v.x * scaleX * 0.5f : v.x * 0.5f + 0.5f;
+                    t = material.repeat ? v.y * scaleY * 0.5f : v.y * 0.5f + 0.5f;
+                } else {
+                    s = material.repeat ? v.z * scaleZ * 0.5f : v.z * 0.5f + 0.5f;
+                    t = material.repeat ? v.y * scaleY * 0.5f : v.y * 0.5f + 0.5f;
+                }
+                st[2 * k] = s;
+                st[2 * k + 1] = t;
+            }
+        }
+
+        if (whole) {
+            // Clipping leaves a triangle inside both planes as it is, so its
+            // corners are the vertices projected above.
+            if (!cache.projected[size_t(idx[0])] || !cache.projected[size_t(idx[1])] ||
+                !cache.projected[size_t(idx[2])])
+                continue;
+            ScreenTriangle tri;
+            tri.v[0] = cache.screen[size_t(idx[0])];
+            tri.v[1] = cache.screen[size_t(idx[1])];
+            tri.v[2] = cache.screen[size_t(idx[2])];
+            std::copy(st, st + 6, tri.st);
+            tri.brightness = brightness;
+            tri.color = textured ? 0 : flatColor(mesh.vertices[size_t(idx[0])].color, material.tint, brightness);
+            out.triangles.push_back(tri);
+            continue;
+        }
+
+        ClipVertex corners[3];
+        const Vec4* clips[3] = {&c0, &c1, &c2};
+        for (int k = 0; k < 3; ++k) {
+            corners[k] = {clips[k]->x, clips[k]->y, clips[k]->z, clips[k]->w, st[2 * k], st[2 * k + 1],
+                          mesh.vertices[size_t(idx[k])].color};
+        }
+        ClipVertex polygon[kMaxClipVertices];
+        const int count = clipTriangle(corners[0], corners[1], corners[2], polygon);
+        if (count < 3) continue;
+        ScreenVertex screen[kMaxClipVertices];
+        bool ok[kMaxClipVertices];
+        for (int k = 0; k < count; ++k) {
+            ok[k] = projectToScreen({polygon[k].x, polygon[k].y, polygon[k].z, polygon[k].w}, viewport, screen[k]);
+        }
+        const uint32_t color = textured ? 0 : flatColor(polygon[0].color, material.tint, brightness);
+        for (int k = 1; k + 1 < count; ++k) {
+            if (!ok[0] || !ok[k] || !ok[k + 1]) continue;
+            ScreenTriangle tri;
+            tri.v[0] = screen[0];
+            tri.v[1] = screen[k];
+            tri.v[2] = screen[k + 1];
+            const int src[3] = {0, k, k + 1};
+            for (int m = 0; m < 3; ++m) {
+                tri.st[2 * m] = polygon[src[m]].s;
+                tri.st[2 * m + 1] = polygon[src[m]].t;
+            }
+            tri.brightness = brightness;
+            tri.color = color;
+            out.triangles.push_back(tri);
+        }
+    }
+
+    if (material.selected) {
+        // Every face, front or back, over everything drawn.
+        for (const MeshFace& face : mesh.faces) {
+            const int idx[3] = {face.a, face.b, face.c};
+            if (!validFace(face, vertexCount)) continue;
+            for (int k = 0; k < 3; ++k) {
+                const size_t i0 = size_t(idx[k]), i1 = size_t(idx[(k + 1) % 3]);
+                if (!cache.projected[i0] || !cache.projected[i1]) continue;
+                out.outline.push_back({int(cache.screen[i0].x), int(cache.screen[i0].y), int(cache.screen[i1].x),
+                                       int(cache.screen[i1].y)});
+            }
+        }
+    }
+}
+
+void fillPreparedMesh(const RasterTarget& target, const PreparedMesh& prepared) {
+    if (prepared.texture) {
+        for (const ScreenTriangle& tri : prepared.triangles) {
+            fillTriangleTextured(target, tri.v[0], tri.v[1], tri.v[2], tri.st, prepared.texture, prepared.repeat,
+                                 tri.brightness, prepared.tint);
+        }
+    } else {
+        for (const ScreenTriangle& tri : prepared.triangles) fillTriangleFlat(target, tri.v[0], tri.v[1], tri.v[2], tri.color);
+    }
+    for (const OutlineSegment& line : prepared.outline) drawLine2D(target, line.x0, line.y0, line.x1, line.y1, kOutlineColor);
+}
+
+void drawMesh(const RasterTarget& target, const Mesh& mesh, const Mat4& world, const MeshLighting& lighting,
+              const MeshMaterial& material) {
+    thread_local PreparedMesh prepared;
+    prepareMesh(mesh, world, lighting, material, target.viewport, prepared);
+    fillPreparedMesh(target, prepared);
+}

@@ -1,0 +1,102 @@
+// The triangle rasterizer: meshes lit per face by one directional light and
+// the camera's highlight, planar texture coordinates, clipping against the
+// near and far planes, flat or perspective-correct textured fills with a
+// strict depth test, and the 2D and 3D line primitives.
+//
+// Every function writes only inside target.bounds. For a whole scene view
+// the bounds are the ViewportRect (cut to the buffer); the parallel scene
+// renderer hands each worker a band of rows instead. The per-pixel rules
+// never depend on the bounds (only which pixels get visited does), so a frame
+// drawn in bands equals the frame drawn in one piece, bit for bit.
+#pragma once
+
+#include <vector>
+
+#include "assets/texture.h"
+#include "render/frame_buffer.h"
+#include "render/math3d.h"
+#include "scene/mesh.h"
+
+struct RasterTarget {
+    FrameBuffer* frame = nullptr;
+    Rect viewport;  // fixes the line clip; 3D drawing never leaves it
+    Rect bounds;    // the pixels this target may write: viewport, buffer, band
+};
+// bounds = viewport cut to the buffer.
+RasterTarget makeRasterTarget(FrameBuffer& frame, const Rect& viewport);
+// The same target limited to rows [top, bottom).
+RasterTarget rasterBand(const RasterTarget& target, int top, int bottom);
+
+struct ClipVertex {
+    float x = 0, y = 0, z = 0, w = 0;  // clip space
+    float s = 0, t = 0;                // texture coordinates
+    PackedColor color = 0;
+};
+constexpr int kMaxClipVertices = 8;  // a triangle cut by two planes has at most 5
+
+// Sutherland-Hodgman against the near (z >= 0) and far (w - z >= 0) planes.
+// Writes the convex polygon to out and returns its size: 0, or at least 3.
+int clipTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, ClipVertex out[kMaxClipVertices]);
+
+// Both windings fill (culling is drawMesh's); |area| < 0.0001 draws nothing.
+// A pixel is written when its centre has no negative barycentric weight, its
+// depth is not negative and is strictly nearer than the stored one.
+void fillTriangleFlat(const RasterTarget& target, const ScreenVertex& a, const ScreenVertex& b,
+                      const ScreenVertex& c, uint32_t color);
+// st holds (s, t) of a, b and c. A missing or empty texture samples white.
+// The tint (0 for none) averages each channel; brightness is clamped to
+// [0.22, 1.6].
+void fillTriangleTextured(const RasterTarget& target, const ScreenVertex& a, const ScreenVertex& b,
+                          const ScreenVertex& c, const float st[6], const Texture* texture, bool repeat,
+                          float brightness, PackedColor tint);
+
+// Cohen-Sutherland against the viewport grown by 64 pixels, then Bresenham;
+// only pixels inside the bounds are written. No depth.
+void drawLine2D(const RasterTarget& target, int x0, int y0, int x1, int y1, uint32_t color);
+// Both points projected; nothing when either fails.
+void drawLine3D(const RasterTarget& target, Vec3 a, Vec3 b, const Mat4& viewProjection, uint32_t color);
+
+struct MeshMaterial {
+    PackedColor tint = 0;  // 0: no tint
+    float matte = 0.72f;
+    float gloss = 0.18f;
+    const Texture* texture = nullptr;  // null: flat colour from the vertices
+    bool repeat = false;
+    bool selected = false;  // outline every face's edges in 56D6FF, over everything
+};
+
+struct MeshLighting {
+    Mat4 viewProjection;
+    Vec3 light;  // unit vector towards the light
+    Vec3 eye;    // camera position
+};
+
+// One mesh reduced to what the fill needs: the triangles in drawing order
+// and the outline segments. Preparing reads nothing but its inputs, so many
+// meshes may be prepared at once; filling is what touches pixels.
+struct ScreenTriangle {
+    ScreenVertex v[3];
+    float st[6];
+    float brightness;
+    uint32_t color;  // the flat path's final colour
+};
+struct OutlineSegment {
+    int x0, y0, x1, y1;
+};
+struct PreparedMesh {
+    std::vector<ScreenTriangle> triangles;
+    std::vector<OutlineSegment> outline;
+    const Texture* texture = nullptr;
+    bool repeat = false;
+    PackedColor tint = 0;
+};
+
+void prepareMesh(const Mesh& mesh, const Mat4& world, const MeshLighting& lighting, const MeshMaterial& material,
+                 const Rect& viewport, PreparedMesh& out);
+void fillPreparedMesh(const RasterTarget& target, const PreparedMesh& prepared);
+// prepareMesh then fillPreparedMesh.
+void drawMesh(const RasterTarget& target, const Mesh& mesh, const Mat4& world, const MeshLighting& lighting,
+              const MeshMaterial& material);
+
+// The brightness of a face with unit normal n seen along unit c.
+float faceBrightness(Vec3 n, Vec3 light, Vec3 toEye, float matte, float gloss);

@@ -1,0 +1,397 @@
+#include "render/scene_view.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "app/utf8.h"
+#include "editor/draw_helpers.h"
+#include "render/camera.h"
+#include "render/rasterizer.h"
+#include "render/thread_pool.h"
+
+namespace {
+
+constexpr uint32_t kFrameClear = 0x221B16;
+constexpr uint32_t kDefaultBackground = 0x2D2219;
+constexpr uint32_t kGridLine = 0x5B5E46;
+constexpr uint32_t kGridCentreLine = 0x7A875D;
+constexpr uint32_t kCameraWire = 0xECDA4D;
+constexpr uint32_t kLightArrow = 0x56E2FF;
+constexpr uint32_t kHandle = 0x78E2FF;
+constexpr uint32_t kTextPanelFill = 0x312924;
+constexpr uint32_t kTextPanelLine = 0x56D6FF;
+constexpr uint32_t kTextDefault = 0xF5F8FC;
+
+// ---------------------------------------------------------------------------
+// The recorded view.
+
+struct SceneOp {
+    enum Kind { Clear, Fill, Line, MeshDraw, Host } kind = Clear;
+    Rect rect;           // Fill
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // Line
+    uint32_t color = 0;  // Clear, Fill, Line
+    int mesh = -1;       // MeshDraw: index into meshes
+    std::function<void(FrameBuffer&)> host;  // Host: runs alone on the calling thread
+};
+
+struct MeshJob {
+    const Mesh* mesh = nullptr;
+    Mat4 world;
+    MeshMaterial material;
+    PreparedMesh prepared;
+};
+
+struct ScenePlan {
+    std::vector<SceneOp> ops;
+    std::vector<MeshJob> meshes;
+    MeshLighting lighting;
+    Rect viewport;
+    void clear(uint32_t color) {
+        SceneOp op;
+        op.kind = SceneOp::Clear;
+        op.color = color;
+        ops.push_back(std::move(op));
+    }
+    void fill(Rect rect, uint32_t color) {
+        SceneOp op;
+        op.kind = SceneOp::Fill;
+        op.rect = rect;
+        op.color = color;
+        ops.push_back(std::move(op));
+    }
+    void line(int x0, int y0, int x1, int y1, uint32_t color) {
+        SceneOp op;
+        op.kind = SceneOp::Line;
+        op.x0 = x0, op.y0 = y0, op.x1 = x1, op.y1 = y1;
+        op.color = color;
+        ops.push_back(std::move(op));
+    }
+    void line3D(Vec3 a, Vec3 b, uint32_t color) {
+        ScreenVertex sa, sb;
+        if (!projectToScreen(transformClip(lighting.viewProjection, a), viewport, sa)) return;
+        if (!projectToScreen(transformClip(lighting.viewProjection, b), viewport, sb)) return;
+        line(int(sa.x), int(sa.y), int(sb.x), int(sb.y), color);
+    }
+    void mesh(const Mesh& m, const Mat4& world, const MeshMaterial& material) {
+        MeshJob job;
+        job.mesh = &m;
+        job.world = world;
+        job.material = material;
+        meshes.push_back(std::move(job));
+        SceneOp op;
+        op.kind = SceneOp::MeshDraw;
+        op.mesh = int(meshes.size()) - 1;
+        ops.push_back(std::move(op));
+    }
+    void host(std::function<void(FrameBuffer&)> fn) {
+        SceneOp op;
+        op.kind = SceneOp::Host;
+        op.host = std::move(fn);
+        ops.push_back(std::move(op));
+    }
+};
+
+// Plays ops [from, to) on the rows [top, bottom) of the frame.
+void playRows(FrameBuffer& fb, const ScenePlan& plan, size_t from, size_t to, int top, int bottom) {
+    const RasterTarget target = rasterBand(makeRasterTarget(fb, plan.viewport), top, bottom);
+    for (size_t i = from; i < to; ++i) {
+        const SceneOp& op = plan.ops[i];
+        switch (op.kind) {
+            case SceneOp::Clear: {
+                // A clear followed by a fill is done in one pass over the rows.
+                const bool fused = i + 1 < to && plan.ops[i + 1].kind == SceneOp::Fill;
+                Rect inner = fused ? plan.ops[i + 1].rect : Rect{};
+                inner.left = std::clamp(inner.left, 0, fb.width);
+                inner.right = std::clamp(inner.right, 0, fb.width);
+                inner.top = std::clamp(inner.top, 0, fb.height);
+                inner.bottom = std::clamp(inner.bottom, 0, fb.height);
+                const bool hasInner = fused && inner.left < inner.right && inner.top < inner.bottom;
+                const uint32_t innerColor = fused ? plan.ops[i + 1].color : 0;
+                for (int y = top; y < bottom; ++y) {
+                    uint32_t* row = fb.pixels.data() + size_t(y) * size_t(fb.width);
+                    float* depth = fb.depth.data() + size_t(y) * size_t(fb.width);
+                    std::fill(depth, depth + fb.width, 1.0f);
+                    if (hasInner && y >= inner.top && y < inner.bottom) {
+                        std::fill(row, row + inner.left, op.color);
+                        std::fill(row + inner.left, row + inner.right, innerColor);
+                        std::fill(row + inner.right, row + fb.width, op.color);
+                    } else {
+                        std::fill(row, row + fb.width, op.color);
+                    }
+                }
+                if (fused) ++i;
+                break;
+            }
+            case SceneOp::Fill: {
+                Rect r = op.rect;
+                r.top = std::max(r.top, top);
+                r.bottom = std::min(r.bottom, bottom);
+                fillRect(fb, r, op.color);
+                break;
+            }
+            case SceneOp::Line: drawLine2D(target, op.x0, op.y0, op.x1, op.y1, op.color); break;
+            case SceneOp::MeshDraw: fillPreparedMesh(target, plan.meshes[size_t(op.mesh)].prepared); break;
+            case SceneOp::Host: break;
+        }
+    }
+}
+
+// Bands of rows handed to the render threads: several per thread so that
+// a band full of geometry does not hold up the others.
+int bandCount(int height, int threads) {
+    if (threads <= 1) return 1;
+    return std::clamp(height / 8, 1, threads * 4);
+}
+
+void playPlan(FrameBuffer& fb, ScenePlan& plan) {
+    if (fb.pixels.empty() || fb.width < 1 || fb.height < 1) return;
+    const int threads = renderThreadCount();
+    runRenderTasks(int(plan.meshes.size()), [&plan](int i) {
+        MeshJob& job = plan.meshes[size_t(i)];
+        prepareMesh(*job.mesh, job.world, plan.lighting, job.material, plan.viewport, job.prepared);
+    });
+    const int bands = bandCount(fb.height, threads);
+    size_t from = 0;
+    while (from < plan.ops.size()) {
+        size_t to = from;
+        while (to < plan.ops.size() && plan.ops[to].kind != SceneOp::Host) ++to;
+        if (to > from) {
+            runRenderTasks(bands, [&](int band) {
+                const int top = int(int64_t(fb.height) * band / bands);
+                const int bottom = int(int64_t(fb.height) * (band + 1) / bands);
+                playRows(fb, plan, from, to, top, bottom);
+            });
+        }
+        if (to < plan.ops.size()) plan.ops[to].host(fb);
+        from = to + 1;
+    }
+}
+
+// r = normalised (v.z, 0, -v.x), or (1, 0, 0) when that vanishes.
+Vec3 flatRight(Vec3 v) {
+    Vec3 r = normalize({v.z, 0.0f, -v.x});
+    if (dot(r, r) <= 0.0001f) r = {1.0f, 0.0f, 0.0f};
+    return r;
+}
+
+Vec3 lightVector(const SceneObject& light) {
+    const float rx = light.rotation.x, ry = light.rotation.y;
+    return normalize({std::sin(ry) * std::cos(rx), std::cos(rx), std::cos(ry) * std::cos(rx)});
+}
+
+void recordIconMarker(ScenePlan& plan, const Icon& icon, Vec3 position, bool selected) {
+    if (!icon.loaded()) return;
+    ScreenVertex s;
+    if (!projectToScreen(transformClip(plan.lighting.viewProjection, position), plan.viewport, s)) return;
+    const int size = selected ? 28 : 24;
+    const int left = int(s.x) - size / 2, top = int(s.y) - size / 2;
+    if (selected) plan.fill({left - 3, top - 3, left + 31, top + 31}, kHandle);
+    const Icon* image = &icon;
+    plan.host([image, left, top, size](FrameBuffer& fb) { drawImageAt(fb, *image, left, top, size); });
+}
+
+void recordCameraWire(ScenePlan& plan, Vec3 p, const SceneObject& object) {
+    const Vec3 f = forwardVector(object.rotation.y, object.rotation.x);
+    const Vec3 r = flatRight(f);
+    const Vec3 u = normalize(cross(f, r));
+    const Vec3 c = p + f * 2.4f;
+    const Vec3 corners[4] = {c + r * 0.8f + u * 0.55f, c - r * 0.8f + u * 0.55f, c - r * 0.8f - u * 0.55f,
+                             c + r * 0.8f - u * 0.55f};
+    plan.line3D(p, c, kCameraWire);
+    for (const Vec3& corner : corners) plan.line3D(p, corner, kCameraWire);
+    for (int k = 0; k < 4; ++k) plan.line3D(corners[k], corners[(k + 1) % 4], kCameraWire);
+}
+
+void recordLightArrow(ScenePlan& plan, Vec3 p, const SceneObject& object) {
+    const Vec3 d = lightVector(object);
+    const Vec3 tip = p + d * 3.0f;
+    const Vec3 r = flatRight(d);
+    const Vec3 u = normalize(cross(d, r));
+    const Vec3 back = tip - d * 0.42f;
+    plan.line3D(p, tip, kLightArrow);
+    plan.line3D(tip, back + r * 0.28f, kLightArrow);
+    plan.line3D(tip, back - r * 0.28f, kLightArrow);
+    plan.line3D(tip, back + u * 0.28f, kLightArrow);
+    plan.line3D(tip, back - u * 0.28f, kLightArrow);
+}
+
+void recordText(ScenePlan& plan, const SceneObject& object, Vec3 position, bool selected) {
+    ScreenVertex s;
+    if (!projectToScreen(transformClip(plan.lighting.viewProjection, position), plan.viewport, s)) return;
+    const int x = int(s.x), y = int(s.y);
+    std::string text = object.text.empty() ? std::string("Text") : object.text;
+    const float meanScale =
+        std::max((std::fabs(object.scale.x) + std::fabs(object.scale.y) + std::fabs(object.scale.z)) / 3.0f, 0.4f);
+    // Clamped as a float first: the conversion of a huge size is then defined.
+    const int height = int(std::clamp(meanScale * object.textSize, 8.0f, 128.0f));
+    const uint32_t color = object.hasColorScript ? (object.color & 0xFFFFFFu) : kTextDefault;
+    if (selected) {
+        const int length = int(std::min<size_t>(utf8::length(text), 100000));
+        const int w = std::clamp(height * length / 2 + 18, 72, 260);
+        const Rect panel{x - 7, y - 5, x + w, y + 9 + height};
+        plan.host([panel](FrameBuffer& fb) { drawBevelPanel(fb, panel, kTextPanelFill, kTextPanelLine); });
+    }
+    plan.host([x, y, text = std::move(text), color, height](FrameBuffer& fb) {
+        drawText(fb, x, y, text, color, height, 600);
+    });
+}
+
+int backgroundObject(const EditorState& state) {
+    const auto& objects = state.objects;
+    if ((state.playMode || state.gameRuntime) && !objects.empty()) {
+        for (size_t i = 0; i < objects.size(); ++i)
+            if (objects[i].isCamera && objects[i].active) return int(i);
+    }
+    if (isValidObjectIndex(state, state.selectedObject) && objects[size_t(state.selectedObject)].isCamera)
+        return state.selectedObject;
+    for (size_t i = 0; i < objects.size(); ++i)
+        if (objects[i].isCamera) return int(i);
+    return -1;
+}
+
+bool hasVisual(const SceneObject& object) {
+    return object.meshIndex >= 0 || object.isEntity || object.isCamera || object.isLight || object.isText;
+}
+
+void buildPlan(EditorState& state, const SceneViewOptions& options, ScenePlan& plan) {
+    const Rect viewport = state.viewportRect;
+    plan.viewport = viewport;
+    plan.clear(kFrameClear);
+    const int background = backgroundObject(state);
+    plan.fill(viewport, background >= 0 ? cameraBackground(state.objects[size_t(background)]) : kDefaultBackground);
+
+    const EditorCamera camera = renderCamera(state);
+    plan.lighting.viewProjection = viewProjection(camera, viewport);
+    plan.lighting.light = sceneLightDirection(state);
+    plan.lighting.eye = camera.position;
+
+    const bool overlays = !state.playMode && !state.gameRuntime;
+    const bool markersHidden = state.playMode || state.gameRuntime;
+    if (!state.gameRuntime && !options.meshesOnly) {
+        // The lines along z run from -9 to 11, the length of the ground.
+        for (int i = -9; i <= 9; ++i) {
+            const float f = float(i);
+            const uint32_t color = i == 0 ? kGridCentreLine : kGridLine;
+            plan.line3D({f, -1.02f, -9.0f}, {f, -1.02f, 11.0f}, color);
+            plan.line3D({-9.0f, -1.01f, f}, {9.0f, -1.01f, f}, color);
+        }
+    }
+
+    for (size_t k = 0; k < state.objects.size(); ++k) {
+        const SceneObject& object = state.objects[k];
+        if (!object.active) continue;
+        const bool isMarker = object.isEntity || object.isCamera || object.isLight;
+        if (isMarker && markersHidden) continue;
+        const bool selected = int(k) == state.selectedObject;
+        if (options.meshesOnly && (isMarker || object.isText)) continue;
+        if (object.isEntity) {
+            recordIconMarker(plan, state.icons[kIconEntity], worldPosition(state.objects, int(k)), selected);
+        } else if (object.isCamera) {
+            const Vec3 p = worldPosition(state.objects, int(k));
+            recordCameraWire(plan, p, object);
+            recordIconMarker(plan, state.icons[kIconCamera], p, selected);
+        } else if (object.isLight) {
+            const Vec3 p = worldPosition(state.objects, int(k));
+            recordLightArrow(plan, p, object);
+            recordIconMarker(plan, state.icons[kIconLight], p, selected);
+        } else if (object.isText) {
+            recordText(plan, object, worldPosition(state.objects, int(k)), overlays && selected);
+        } else if (object.hasShape && object.meshIndex >= 0 && object.meshIndex < int(state.meshes.size())) {
+            MeshMaterial material;
+            material.tint = object.hasColorScript ? object.color : 0;
+            material.matte = object.matte;
+            material.gloss = object.gloss;
+            if (object.hasTexture && object.textureIndex >= 0 && object.textureIndex < int(state.textures.size()))
+                material.texture = &state.textures[size_t(object.textureIndex)];
+            material.repeat = object.textureRepeat;
+            material.selected = overlays && selected && !options.meshesOnly;
+            plan.mesh(state.meshes[size_t(object.meshIndex)], worldMatrix(state.objects, int(k)), material);
+        }
+    }
+
+    if (overlays && !options.meshesOnly) {
+        const GizmoGeometry gizmo = gizmoGeometry(state, plan.lighting.viewProjection, viewport);
+        if (gizmo.visible) {
+            for (int axis = 0; axis < 3; ++axis) {
+                if (!gizmo.axisVisible[axis]) continue;
+                const uint32_t color = gizmoAxisColor(axis + 1, state.gizmoAxis == axis + 1);
+                const int ex = gizmo.endX[axis], ey = gizmo.endY[axis];
+                plan.line(gizmo.originX, gizmo.originY, ex, ey, color);
+                plan.fill({ex - 4, ey - 4, ex + 5, ey + 5}, color);
+            }
+            plan.fill({gizmo.originX - 5, gizmo.originY - 5, gizmo.originX + 6, gizmo.originY + 6}, kHandle);
+        }
+    }
+}
+
+}  // namespace
+
+uint32_t cameraBackground(const SceneObject& object) {
+    const float f = std::clamp(object.backgroundBrightness, 0.0f, 1.0f);
+    const auto channel = [f](uint32_t c, int shift) {
+        const float v = float((c >> shift) & 255) * f;
+        return uint32_t(std::clamp(v, 0.0f, 255.0f)) << shift;
+    };
+    const uint32_t c = object.backgroundColor;
+    return channel(c, 16) | channel(c, 8) | channel(c, 0);
+}
+
+Vec3 sceneLightDirection(const EditorState& state) {
+    for (const SceneObject& object : state.objects)
+        if (object.isLight) return lightVector(object);
+    const float norm = std::sqrt(1.0034f);
+    return {-0.45f / norm, 0.85f / norm, -0.28f / norm};
+}
+
+uint32_t gizmoAxisColor(int axis, bool dragged) {
+    switch (axis) {
+        case 1: return dragged ? 0x808AFF : 0x4A4BEB;
+        case 2: return dragged ? 0x7EECA0 : 0x76D25F;
+        case 3: return dragged ? 0xFFB47E : 0xF59152;
+        default: return kHandle;
+    }
+}
+
+GizmoGeometry gizmoGeometry(const EditorState& state, const Mat4& viewProjection, const Rect& viewport) {
+    GizmoGeometry g;
+    if (!isValidObjectIndex(state, state.selectedObject)) return g;
+    if (!hasVisual(state.objects[size_t(state.selectedObject)])) return g;
+    g.origin = worldPosition(state.objects, state.selectedObject);
+    ScreenVertex o;
+    if (!projectToScreen(transformClip(viewProjection, g.origin), viewport, o)) return g;
+    g.visible = true;
+    g.originX = int(o.x);
+    g.originY = int(o.y);
+    const Vec3 axes[3] = {{1.25f, 0, 0}, {0, 1.25f, 0}, {0, 0, 1.25f}};
+    for (int axis = 0; axis < 3; ++axis) {
+        ScreenVertex e;
+        if (!projectToScreen(transformClip(viewProjection, g.origin + axes[axis]), viewport, e)) continue;
+        g.axisVisible[axis] = true;
+        g.endX[axis] = int(e.x);
+        g.endY[axis] = int(e.y);
+    }
+    return g;
+}
+
+GizmoGeometry gizmoGeometry(const EditorState& state) {
+    return gizmoGeometry(state, viewProjection(renderCamera(state), state.viewportRect), state.viewportRect);
+}
+
+void drawIconMarker(EditorState& state, const Icon& icon, Vec3 worldPosition, const Mat4& viewProjection,
+                    bool selected) {
+    ScenePlan plan;
+    plan.viewport = state.viewportRect;
+    plan.lighting.viewProjection = viewProjection;
+    recordIconMarker(plan, icon, worldPosition, selected);
+    playPlan(state.frame, plan);
+}
+
+void drawSceneView(EditorState& state, const SceneViewOptions& options) {
+    thread_local ScenePlan plan;
+    plan.ops.clear();
+    plan.meshes.clear();
+    buildPlan(state, options, plan);
+    playPlan(state.frame, plan);
+}
