@@ -55,3 +55,84 @@ Rect inspectorPanelRect(const EditorState& state, int width, int height) {
 Rect bottomPanelRect(const EditorState& state, int width, int height) {
     return Rect{0, bottomPanelTop(state, height), width, height};
 }
+
+PanelEdge hitPanelEdge(const EditorState& state, int x, int y, int width, int height) {
+    if (state.gameRuntime) return kEdgeNone;
+    const int bottomTop = bottomPanelTop(state, height);
+    const bool besideSides = y >= kTopBarHeight && y < bottomTop;
+    const int hierarchyEdge = state.hierarchyWidth;
+    const int inspectorEdge = inspectorPanelLeft(state, width);
+    if (besideSides && x >= hierarchyEdge - 3 && x < hierarchyEdge + 3) return kEdgeHierarchy;
+    if (besideSides && x >= inspectorEdge - 3 && x < inspectorEdge + 3) return kEdgeInspector;
+    if (x >= 0 && x < width && y >= bottomTop - 3 && y < bottomTop + 3) return kEdgeBottom;
+    return kEdgeNone;
+}
+
+Rect edgeMarkerRect(const EditorState& state, PanelEdge edge, int width, int height) {
+    const int bottomTop = bottomPanelTop(state, height);
+    switch (edge) {
+        case kEdgeHierarchy:
+            return Rect{state.hierarchyWidth - 1, kTopBarHeight, state.hierarchyWidth + 1, bottomTop};
+        case kEdgeInspector: {
+            const int left = inspectorPanelLeft(state, width);
+            return Rect{left - 1, kTopBarHeight, left + 1, bottomTop};
+        }
+        case kEdgeBottom:
+            return Rect{0, bottomTop - 1, width, bottomTop + 1};
+        default:
+            return Rect{};
+    }
+}
+
+Rect bottomTabRect(int bottomTop, BottomTab tab) {
+    if (tab == kTabFiles) return Rect{16, bottomTop + 10, 106, bottomTop + 38};
+    return Rect{112, bottomTop + 10, 216, bottomTop + 38};
+}
+
+Rect toolPaletteRect(const Rect& viewport) {
+    return Rect{viewport.left + 8, viewport.top + 8, viewport.left + 122, viewport.top + 116};
+}
+
+Rect toolButtonRect(const Rect& viewport, int tool) {
+    // Buttons of 96 x 26, 32 pixels apart, Move on top.
+    const int top = viewport.top + 14 + 32 * tool;
+    return Rect{viewport.left + 14, top, viewport.left + 110, top + 26};
+}
+
+Rect filesPathBarRect(int width, int bottomTop) { return Rect{12, bottomTop + 44, width - 12, bottomTop + 74}; }
+
+Rect filesBackButtonRect(int bottomTop) { return Rect{18, bottomTop + 48, 54, bottomTop + 70}; }
+
+namespace {
+constexpr int kTileStartX = 18;
+constexpr int kTileStepX = 108;
+constexpr int kTileStepY = 60;
+constexpr int kTileWidth = 98;
+}  // namespace
+
+std::vector<FileTile> layoutFileTiles(const EditorState& state, int width, int height) {
+    std::vector<FileTile> tiles;
+    int x = kTileStartX;
+    int y = bottomPanelTop(state, height) + 82;
+    for (size_t i = 0; i < state.fileEntries.size(); ++i) {
+        if (state.fileEntries[i].folder != state.filesFolder) continue;
+        tiles.push_back(FileTile{int(i), x, y});
+        x += kTileStepX;
+        // A tile that would reach into the right margin starts the next row.
+        if (x + kTileWidth > width - 18) {
+            x = kTileStartX;
+            y += kTileStepY;
+        }
+    }
+    return tiles;
+}
+
+Rect fileTileRect(const FileTile& tile) {
+    return Rect{tile.left, tile.top - 6, tile.left + kTileWidth, tile.top + 52};
+}
+
+int fileTileAt(const EditorState& state, int x, int y) {
+    for (const FileTile& tile : state.fileTiles)
+        if (fileTileRect(tile).contains(x, y)) return tile.entryIndex;
+    return -1;
+}

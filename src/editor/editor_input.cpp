@@ -1,0 +1,166 @@
+#include "editor/editor_input.h"
+
+#include "editor/hierarchy.h"
+#include "editor/layout.h"
+#include "editor/viewport_interaction.h"
+#include "platform/platform.h"
+#include "project/files_model.h"
+
+namespace {
+
+bool overlayOpen(const EditorState& state) { return state.renameOpen || state.numberEditOpen; }
+
+// The size everything is laid out for: the window's client area, or the last
+// frame's size while the window reports none (minimised).
+void layoutSize(const EditorState& state, int& width, int& height) {
+    platformClientSize(width, height);
+    if (width < 1 || height < 1) {
+        width = state.frame.width;
+        height = state.frame.height;
+    }
+}
+
+CursorKind cursorForEdge(int edge) { return edge == kEdgeBottom ? CursorKind::SizeNS : CursorKind::SizeWE; }
+
+bool pressBottomTab(EditorState& state, int x, int y, int height) {
+    const int bottomTop = bottomPanelTop(state, height);
+    if (bottomTabRect(bottomTop, kTabFiles).contains(x, y)) {
+        state.bottomTab = kTabFiles;
+        setStatus(state, "Prepnuto na Files.");
+        return true;
+    }
+    if (bottomTabRect(bottomTop, kTabConsole).contains(x, y)) {
+        state.bottomTab = kTabConsole;
+        setStatus(state, "Prepnuto na Console.");
+        return true;
+    }
+    return false;
+}
+
+// The Files view's back button; only while the Files tab is shown.
+bool pressFilesBack(EditorState& state, int x, int y, int height) {
+    if (state.bottomTab != kTabFiles) return false;
+    if (!filesBackButtonRect(bottomPanelTop(state, height)).contains(x, y)) return false;
+    goToParentFolder(state);
+    return true;
+}
+
+// Presses anywhere on the palette box are taken, so they never pick through it.
+bool pressToolPalette(EditorState& state, int x, int y) {
+    const Rect& view = state.viewportRect;
+    if (!toolPaletteRect(view).contains(x, y)) return false;
+    static const char* const kMessages[] = {"Tool prepnut na Move.", "Tool prepnut na Rotate.",
+                                            "Tool prepnut na Scale."};
+    for (int tool = kToolMove; tool <= kToolScale; ++tool) {
+        if (toolButtonRect(view, tool).contains(x, y)) {
+            state.transformTool = tool;
+            setStatus(state, kMessages[tool]);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool beginPanelResize(EditorState& state, int x, int y, int width, int height) {
+    const PanelEdge edge = hitPanelEdge(state, x, y, width, height);
+    if (edge == kEdgeNone) return false;
+    state.panelEdge = edge;
+    state.resizeStartHierarchyWidth = state.hierarchyWidth;
+    state.resizeStartInspectorWidth = state.inspectorWidth;
+    state.resizeStartBottomHeight = state.bottomPanelHeight;
+    state.resizePressX = x;
+    state.resizePressY = y;
+    state.panelResizing = true;
+    state.createMenuOpen = false;
+    state.objectMenuOpen = false;
+    state.filesCreateMenuOpen = false;
+    state.fileItemMenuOpen = false;
+    platformCaptureMouse(true);
+    setStatus(state, "Tahni hranu panelu pro zmenu velikosti.");
+    return true;
+}
+
+void updatePanelResize(EditorState& state, int x, int y) {
+    if (!state.panelResizing) return;
+    const int dx = x - state.resizePressX;
+    const int dy = y - state.resizePressY;
+    switch (state.panelEdge) {
+        case kEdgeHierarchy: state.hierarchyWidth = state.resizeStartHierarchyWidth + dx; break;
+        case kEdgeInspector: state.inspectorWidth = state.resizeStartInspectorWidth - dx; break;
+        case kEdgeBottom: state.bottomPanelHeight = state.resizeStartBottomHeight - dy; break;
+        default: break;
+    }
+    fitPanelSizes(state, state.frame.width, state.frame.height);
+    platformSetCursor(cursorForEdge(state.panelEdge));
+}
+
+void endPanelResize(EditorState& state) {
+    if (!state.panelResizing) return;
+    state.panelResizing = false;
+    state.panelEdge = kEdgeNone;
+    platformCaptureMouse(false);
+    setStatus(state, "Velikost panelu upravena.");
+}
+
+void editorLeftPress(EditorState& state, int x, int y) {
+    int width = 0, height = 0;
+    layoutSize(state, width, height);
+    computeViewportRect(state, width, height);
+    if (overlayOpen(state)) return;
+    if (beginPanelResize(state, x, y, width, height)) return;
+    if (y >= bottomPanelTop(state, height) + 10 && y < bottomPanelTop(state, height) + 38 &&
+        pressBottomTab(state, x, y, height))
+        return;
+    if (pressFilesBack(state, x, y, height)) return;
+    if (pressToolPalette(state, x, y)) return;
+    if (beginGizmoDrag(state, x, y)) return;
+    if (hierarchyPanelRect(state, width, height).contains(x, y) && hierarchyPress(state, x, y)) return;
+    if (state.viewportRect.contains(x, y)) pickObjectAt(state, x, y);
+}
+
+void editorMouseMove(EditorState& state, int x, int y) {
+    if (overlayOpen(state)) return;
+    if (state.panelResizing) {
+        updatePanelResize(state, x, y);
+        return;
+    }
+    const PanelEdge hover = hitPanelEdge(state, x, y, state.frame.width, state.frame.height);
+    if (hover != kEdgeNone) {
+        platformSetCursor(cursorForEdge(hover));
+        return;
+    }
+    if (state.hierarchyPressed || state.hierarchyDragging) {
+        hierarchyMove(state, x, y);
+        return;
+    }
+    if (state.gizmoDragging) {
+        updateGizmoDrag(state, x, y);
+        return;
+    }
+    if (state.mouseLookHeld) {
+        updateMouseLook(state, x, y);
+        return;
+    }
+    platformSetCursor(CursorKind::Arrow);
+}
+
+void editorDoubleClick(EditorState& state, int x, int y) {
+    int width = 0, height = 0;
+    layoutSize(state, width, height);
+    computeViewportRect(state, width, height);
+    if (overlayOpen(state)) return;
+    const bool filesPressActive = state.filePressed || state.fileDragging;
+    cancelHierarchyPress(state);
+    state.filePressed = false;
+    state.fileDragging = false;
+    state.draggedFileEntry = -1;
+    if (filesPressActive) platformCaptureMouse(false);
+
+    if (state.bottomTab == kTabFiles && bottomPanelRect(state, width, height).contains(x, y)) return;
+    // Only a row of the panel itself: a double click in the Scene view at the
+    // height of some row is not a request to focus that row's object.
+    if (!hierarchyPanelRect(state, width, height).contains(x, y)) return;
+    const int object = hierarchyRowAt(state, y);
+    if (isValidObjectIndex(state, object)) focusCameraOn(state, object);
+}

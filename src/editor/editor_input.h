@@ -1,0 +1,19 @@
+// The editor's mouse handlers: the left-press dispatch, the mouse-move order,
+// the double click, and the resizing of panels by their edges.
+//
+// A left press is offered to the editor's parts in one fixed order and the
+// first that takes it ends the dispatch; a move goes to whatever drag is in
+// progress, in a fixed order too. The routing of window messages calls these.
+#pragma once
+
+#include "app/editor_state.h"
+
+void editorLeftPress(EditorState& state, int x, int y);
+void editorMouseMove(EditorState& state, int x, int y);
+void editorDoubleClick(EditorState& state, int x, int y);
+
+// Panel resizing. A press on an edge starts it (true when one was hit); moves
+// size the panel by the travel since the press; the left release ends it.
+bool beginPanelResize(EditorState& state, int x, int y, int width, int height);
+void updatePanelResize(EditorState& state, int x, int y);
+void endPanelResize(EditorState& state);

@@ -1,0 +1,63 @@
+#include "editor/shortcuts.h"
+
+#include "platform/platform.h"
+#include "project/project.h"
+#include "scene/undo.h"
+
+namespace {
+
+void setTool(EditorState& state, TransformTool tool) {
+    static const char* const kMessages[] = {"Tool prepnut na Move.", "Tool prepnut na Rotate.",
+                                            "Tool prepnut na Scale."};
+    state.transformTool = tool;
+    setStatus(state, kMessages[tool]);
+}
+
+// Ctrl combinations of the common table; every other Ctrl key does nothing.
+void runCtrlShortcut(EditorState& state, int key) {
+    if (key == vk::letter('Z')) {
+        undoLast(state);
+    } else if (key == vk::letter('S')) {
+        if (platformShiftHeld())
+            saveProjectAs(state);
+        else
+            saveProject(state);
+    } else if (key == vk::letter('O')) {
+        openProjectWithDialog(state);
+    }
+}
+
+}  // namespace
+
+void runShortcut(EditorState& state, int key) {
+    const bool ctrl = platformCtrlHeld();
+    if (state.editorMode == kModeBlueprint && !state.gameRuntime) return;
+    if (state.editorMode == kModePrefab && !state.gameRuntime) {
+        if (key == vk::letter('P') && !ctrl) {
+            setStatus(state, "Play mode se spousti jen ve Scene editoru.");
+            return;
+        }
+    }
+    if (ctrl) {
+        runCtrlShortcut(state, key);
+        return;
+    }
+    const int count = int(state.objects.size());
+    if (key == vk::Tab) {
+        if (count == 0) return;
+        const int current = isValidObjectIndex(state, state.selectedObject) ? state.selectedObject : -1;
+        state.selectedObject = (current + 1) % count;
+        setStatus(state, "Vybran dalsi objekt v Hierarchy.");
+    } else if (key == vk::F1) {
+        setTool(state, kToolMove);
+    } else if (key == vk::F1 + 1) {
+        setTool(state, kToolRotate);
+    } else if (key == vk::F1 + 2) {
+        setTool(state, kToolScale);
+    } else if (key >= vk::digit(1) && key <= vk::digit(9)) {
+        const int index = key - vk::digit(1);
+        if (index >= count) return;
+        state.selectedObject = index;
+        setStatus(state, "Objekt vybran ciselne.");
+    }
+}
