@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "assets/icons.h"
 #include "play/update_frame.h"
+#include "project/recent_projects.h"
+#include "render/frame_composition.h"
+#include "scene/templates.h"
 
 EditorState& editorState() {
     static EditorState state;
@@ -31,11 +35,15 @@ std::string windowTitleFor(const EditorState& state) {
 bool startUp(EditorState& state) {
     frameClock.frequency = std::max<int64_t>(platformCounterFrequency(), 1);
     frameClock.last = platformCounter();
-    // wire: loadIcons, resetToTemplate(Basic), game runtime, loadRecentProjects
+    loadIcons(state);
+    resetToTemplate(state, SceneTemplate::Basic);
+    // The editor never opens a project by itself: the Project Hub comes first.
+    loadRecentProjects(state);
     state.projectHubShown = true;
     setStatus(state, "Vyber existujici projekt nebo vytvor novy.");
-    if (!platformCreateWindow(1360, 820, windowTitleFor(state), nullptr)) return false;
-    return true;
+    DecodedImage windowIcon;
+    const bool haveIcon = loadWindowIcon(windowIcon);
+    return platformCreateWindow(1360, 820, windowTitleFor(state), haveIcon ? &windowIcon : nullptr);
 }
 
 bool runFrameIteration(EditorState& state) {
@@ -53,7 +61,7 @@ bool runFrameIteration(EditorState& state) {
     dt = std::min(dt, kMaxFrameTime);  // no lower clamp: dt may be 0
 
     updateFrame(state, dt);
-    // wire: renderFrame
+    renderFrame(state);
     platformSleepMs(1);
     return running;
 }

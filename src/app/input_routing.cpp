@@ -7,6 +7,14 @@
 
 #include "app/app.h"
 #include "app/utf8.h"
+#include "editor/editor_input.h"
+#include "editor/hierarchy.h"
+#include "editor/shortcuts.h"
+#include "editor/viewport_interaction.h"
+#include "project/project.h"
+#include "project/project_create.h"
+#include "project/project_hub.h"
+#include "render/frame_composition.h"
 
 namespace {
 
@@ -29,7 +37,9 @@ void keyDownMessage(EditorState& state, const WindowMessage& m) {
             requestQuit(state);
             return;
         }
-        // wire: Ctrl+O openProjectWithDialog, Ctrl+N createProject(basic)
+        if (!platformCtrlHeld()) return;
+        if (key == vk::letter('O')) openProjectWithDialog(state);
+        else if (key == vk::letter('N')) createProject(state, kTemplateBasic);
         return;
     }
     if (state.renameOpen) {
@@ -58,7 +68,7 @@ void keyDownMessage(EditorState& state, const WindowMessage& m) {
         return;
     }
     if (blueprintShown(state)) {
-        // wire: runShortcut (every key, repeats included)
+        runShortcut(state, key);
         return;
     }
     const bool prefabEditor = state.editorMode == kModePrefab && !state.gameRuntime;
@@ -66,9 +76,8 @@ void keyDownMessage(EditorState& state, const WindowMessage& m) {
         requestQuit(state);
         return;
     }
-    if (!m.repeat) {
-        // wire: runShortcut
-    }
+    // An auto-repeat reaches the held-key table but not the shortcuts again.
+    if (!m.repeat) runShortcut(state, key);
     if (!platformCtrlHeld() && key >= 0 && key < 256) state.keyDown[size_t(key)] = true;
 }
 
@@ -90,6 +99,62 @@ void charMessage(EditorState& state, uint32_t c) {
     }
 }
 
+void clientSize(const EditorState& state, int& width, int& height) {
+    platformClientSize(width, height);
+    if (width < 1 || height < 1) {
+        width = state.frame.width;
+        height = state.frame.height;
+    }
+}
+
+// The Blueprint canvas keeps a dragged node inside the canvas area.
+void blueprintDragMove(EditorState& state, int x, int y) {
+    state.mouseX = x;
+    state.mouseY = y;
+    const int node = state.draggedBlueprintNode;
+    if (state.blueprintNodeDragging && node >= 0 && node < int(state.blueprintNodes.size())) {
+        int w = 0, h = 0;
+        clientSize(state, w, h);
+        BlueprintNode& n = state.blueprintNodes[size_t(node)];
+        n.x = std::clamp(x - state.blueprintGrabX - 230, 8, std::max(std::max(w - 280, 520) - 432, 8));
+        n.y = std::clamp(y - state.blueprintGrabY - 44, 8, std::max(h - 138, 8));
+        state.blueprintDirty = true;
+    }
+    platformSetCursor(CursorKind::Arrow);
+}
+
+void blueprintRightPress(EditorState& state, int x, int y) {
+    state.mouseX = x;
+    state.mouseY = y;
+    int w = 0, h = 0;
+    clientSize(state, w, h);
+    if (x < 230 || x >= std::max(w - 280, 520) || y < 44 || y >= h) {
+        state.blueprintPaletteOpen = false;
+        return;
+    }
+    state.blueprintPaletteOpen = true;
+    state.blueprintPaletteX = x;
+    state.blueprintPaletteY = y;
+    setStatus(state, "Blueprint: vyber node k pridani.");
+}
+
+void leftUp(EditorState& state, int x, int y) {
+    if (state.panelResizing) endPanelResize(state);  // and the release goes on
+    if (state.hierarchyPressed || state.hierarchyDragging) hierarchyRelease(state, x, y);
+    if (state.gizmoDragging) endGizmoDrag(state);
+}
+
+void rightDown(EditorState& state, int x, int y) {
+    if (state.renameOpen || state.numberEditOpen) return;
+    if (state.gizmoDragging || state.hierarchyPressed || state.hierarchyDragging) return;
+    beginMouseLook(state, x, y);
+}
+
+void rightUp(EditorState& state) {
+    if (!state.mouseLookHeld) return;
+    endMouseLook(state);
+}
+
 }  // namespace
 
 void handleWindowMessage(EditorState& state, const WindowMessage& m) {
@@ -98,7 +163,7 @@ void handleWindowMessage(EditorState& state, const WindowMessage& m) {
             requestQuit(state);
             return;
         case MessageKind::Paint:
-            // wire: renderFrame
+            renderFrame(state);
             return;
         case MessageKind::KeyDown:
             keyDownMessage(state, m);
@@ -114,8 +179,48 @@ void handleWindowMessage(EditorState& state, const WindowMessage& m) {
                 state.mouseX = m.x;
                 state.mouseY = m.y;
                 platformSetCursor(CursorKind::Arrow);
+            } else if (blueprintShown(state)) {
+                blueprintDragMove(state, m.x, m.y);
+            } else {
+                editorMouseMove(state, m.x, m.y);
             }
-            // wire: editor mouse move
+            return;
+        case MessageKind::LeftDown:
+        case MessageKind::LeftDoubleClick: {
+            if (hubShown(state)) {
+                // A double click in the Hub counts as a click.
+                int w = 0, h = 0;
+                clientSize(state, w, h);
+                handleHubPress(state, w, h, m.x, m.y);
+            } else if (blueprintShown(state)) {
+                // The Blueprint canvas takes its presses itself; it is not built into this editor yet.
+            } else if (m.kind == MessageKind::LeftDown) {
+                editorLeftPress(state, m.x, m.y);
+            } else {
+                editorDoubleClick(state, m.x, m.y);
+            }
+            return;
+        }
+        case MessageKind::LeftUp:
+            if (hubShown(state) || blueprintShown(state)) return;
+            leftUp(state, m.x, m.y);
+            return;
+        case MessageKind::RightDown:
+            if (hubShown(state)) {
+                state.mouseX = m.x;
+                state.mouseY = m.y;
+                int w = 0, h = 0;
+                clientSize(state, w, h);
+                handleHubRightPress(state, w, h, m.x, m.y);
+            } else if (blueprintShown(state)) {
+                blueprintRightPress(state, m.x, m.y);
+            } else {
+                rightDown(state, m.x, m.y);
+            }
+            return;
+        case MessageKind::RightUp:
+            if (hubShown(state) || blueprintShown(state)) return;
+            rightUp(state);
             return;
         default:
             return;

@@ -1,5 +1,8 @@
 #include "play/update_frame.h"
 
+#include "play/keyboard_transform.h"
+#include "render/camera.h"
+
 void updateFrame(EditorState& state, float dt) {
     const bool hub = state.projectHubShown && !state.gameRuntime;
     const bool blueprint = state.editorMode == kModeBlueprint && !state.gameRuntime;
@@ -7,6 +10,7 @@ void updateFrame(EditorState& state, float dt) {
         state.time += dt;
         return;
     }
-    // wire: updateCameraKeys, keyboard transform, play step
+    updateCameraKeys(state, dt);
+    updateKeyboardTransform(state, dt);
     state.time += dt;
 }
