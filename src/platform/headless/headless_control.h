@@ -1,0 +1,65 @@
+// The controls of the headless backend, for the script driver and for tests.
+//
+// The headless backend implements the window half of platform.h without a
+// display: a client area of a set size, a queue of window messages filled by
+// the caller, a clock that only moves when told to, and queued answers for the
+// dialogs. Everything the program would show (title, cursor, the presented
+// frame) is kept so that it can be read back. Notes the backend prints (the
+// "open:" line and warnings) go to the output stream set here.
+//
+// The modifier keys follow the messages, not the script: Ctrl and Shift count
+// as held once platformPollMessage has handed out their KeyDown message and
+// until it hands out their KeyUp, so a handler sees exactly what a real
+// keyboard would have reported at that point of the queue.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+// The counter runs at one count per nanosecond.
+constexpr int64_t kHeadlessCounterFrequency = 1'000'000'000;
+
+// Back to the state of a fresh process: no window, empty queues, the clock at
+// zero, modifiers up, the given client size and frame time, output to stdout.
+void headlessReset(int clientWidth, int clientHeight, double frameSeconds);
+// Where the backend's printed notes go; null restores stdout.
+void headlessSetOutput(std::ostream* out);
+std::ostream& headlessOutput();
+
+// A new client size; 0 x 0 stands for a minimised window.
+void headlessSetClientSize(int width, int height);
+// Moves the clock on by one frame time; the driver calls it before each frame.
+void headlessAdvanceClock();
+void headlessSetFrameSeconds(double seconds);
+
+void headlessQueueMessage(const WindowMessage& message);
+size_t headlessQueuedMessageCount();
+bool headlessWindowCreated();
+CursorKind headlessCursor();
+bool headlessMouseCaptured();
+
+// The last frame given to platformPresent with a size of at least 1 x 1.
+// False (and nothing set) before the first such frame.
+bool headlessLastFrame(std::vector<uint32_t>& pixels, int& width, int& height);
+
+// Queued answers; each request takes the oldest answer of its kind.
+// A folder answer without a value cancels the picker.
+void headlessQueueFolderAnswer(std::optional<std::string> folder);
+void headlessQueueBoxAnswer(BoxAnswer answer);
+void headlessQueueOpenAnswer(bool succeeds);
+size_t headlessQueuedFolderAnswers();
+size_t headlessQueuedBoxAnswers();
+size_t headlessQueuedOpenAnswers();
+
+// A request to open a file with another program: prints "open: PATH" and
+// answers with the oldest queued open answer (ok when none is queued, with a
+// warning); nothing is launched.
+bool headlessOpenRequest(const std::string& path);
+
+// What platformExecutableDir answers; empty means the driver's own folder.
+void headlessSetExecutableDir(const std::string& folder);

@@ -1,0 +1,245 @@
+// The headless backend: the window, clock and dialog half of platform.h with
+// no display. Text, images, files, trash and the state folder are the real
+// shared implementations of common/; only what needs a screen or a person is
+// replaced here by the controls of headless_control.h.
+#include <cmath>
+#include <deque>
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+#include "platform/common/common.h"
+#include "platform/headless/headless_control.h"
+#include "platform/platform.h"
+
+namespace {
+
+struct HeadlessWindow {
+    bool created = false;
+    int clientWidth = 1360;
+    int clientHeight = 820;
+    std::string title;
+    CursorKind cursor = CursorKind::Arrow;
+    bool captured = false;
+    bool ctrlHeld = false;
+    bool shiftHeld = false;
+    std::deque<WindowMessage> messages;
+
+    int64_t counter = 0;
+    int64_t frameCounts = kHeadlessCounterFrequency / 60;
+
+    std::vector<uint32_t> lastFrame;
+    int lastFrameWidth = 0;
+    int lastFrameHeight = 0;
+
+    std::deque<std::optional<std::string>> folderAnswers;
+    std::deque<BoxAnswer> boxAnswers;
+    std::deque<bool> openAnswers;
+
+    std::string executableDirOverride;
+    std::ostream* out = nullptr;
+};
+
+HeadlessWindow& window() {
+    static HeadlessWindow w;
+    return w;
+}
+
+int64_t countsFor(double seconds) {
+    if (!std::isfinite(seconds) || seconds < 0.0) return 0;
+    return int64_t(std::llround(seconds * double(kHeadlessCounterFrequency)));
+}
+
+// The folder of the running driver binary, where the icons and the player
+// executable are looked for.
+std::string driverDir() {
+    std::filesystem::path exe(commonExecutablePath());
+    return exe.parent_path().string();
+}
+
+std::string normalFolder(const std::filesystem::path& p) {
+    std::error_code ec;
+    std::filesystem::path abs = std::filesystem::absolute(p, ec);
+    if (ec) abs = p;
+    std::string s = abs.lexically_normal().string();
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    return s;
+}
+
+}  // namespace
+
+// --- Controls ---------------------------------------------------------------
+
+void headlessReset(int clientWidth, int clientHeight, double frameSeconds) {
+    window() = HeadlessWindow{};
+    window().clientWidth = clientWidth;
+    window().clientHeight = clientHeight;
+    window().frameCounts = countsFor(frameSeconds);
+}
+
+void headlessSetOutput(std::ostream* out) { window().out = out; }
+std::ostream& headlessOutput() { return window().out ? *window().out : std::cout; }
+
+void headlessSetClientSize(int width, int height) {
+    window().clientWidth = width > 0 && height > 0 ? width : 0;
+    window().clientHeight = width > 0 && height > 0 ? height : 0;
+}
+
+void headlessAdvanceClock() { window().counter += window().frameCounts; }
+void headlessSetFrameSeconds(double seconds) { window().frameCounts = countsFor(seconds); }
+
+void headlessQueueMessage(const WindowMessage& message) { window().messages.push_back(message); }
+size_t headlessQueuedMessageCount() { return window().messages.size(); }
+bool headlessWindowCreated() { return window().created; }
+CursorKind headlessCursor() { return window().cursor; }
+bool headlessMouseCaptured() { return window().captured; }
+
+bool headlessLastFrame(std::vector<uint32_t>& pixels, int& width, int& height) {
+    const HeadlessWindow& w = window();
+    if (w.lastFrameWidth < 1 || w.lastFrameHeight < 1) return false;
+    pixels = w.lastFrame;
+    width = w.lastFrameWidth;
+    height = w.lastFrameHeight;
+    return true;
+}
+
+void headlessQueueFolderAnswer(std::optional<std::string> folder) {
+    window().folderAnswers.push_back(std::move(folder));
+}
+void headlessQueueBoxAnswer(BoxAnswer answer) { window().boxAnswers.push_back(answer); }
+void headlessQueueOpenAnswer(bool succeeds) { window().openAnswers.push_back(succeeds); }
+size_t headlessQueuedFolderAnswers() { return window().folderAnswers.size(); }
+size_t headlessQueuedBoxAnswers() { return window().boxAnswers.size(); }
+size_t headlessQueuedOpenAnswers() { return window().openAnswers.size(); }
+
+void headlessSetExecutableDir(const std::string& folder) {
+    window().executableDirOverride = folder.empty() ? std::string() : normalFolder(folder);
+}
+
+// --- Clock ------------------------------------------------------------------
+
+int64_t platformCounter() { return window().counter; }
+int64_t platformCounterFrequency() { return kHeadlessCounterFrequency; }
+void platformSleepMs(int) {}
+
+// --- Window -----------------------------------------------------------------
+
+bool platformCreateWindow(int, int, const std::string& title, const DecodedImage*) {
+    // The client size is the driver's (--size), not the program's request:
+    // a script may run the editor in any window size from its first frame.
+    window().created = true;
+    window().title = title;
+    return true;
+}
+
+void platformDestroyWindow() { window().created = false; }
+void platformSetWindowTitle(const std::string& title) { window().title = title; }
+std::string platformWindowTitle() { return window().title; }
+
+void platformClientSize(int& width, int& height) {
+    width = window().clientWidth;
+    height = window().clientHeight;
+}
+
+bool platformPollMessage(WindowMessage& out) {
+    HeadlessWindow& w = window();
+    if (w.messages.empty()) return false;
+    out = std::move(w.messages.front());
+    w.messages.pop_front();
+    if (out.kind == MessageKind::KeyDown || out.kind == MessageKind::KeyUp) {
+        bool down = out.kind == MessageKind::KeyDown;
+        if (out.key == vk::Control) w.ctrlHeld = down;
+        if (out.key == vk::Shift) w.shiftHeld = down;
+    }
+    return true;
+}
+
+// The quit request joins the queue behind what is already there, so the
+// drain that posts it still delivers the messages queued before it.
+void platformPostQuit() {
+    WindowMessage quit;
+    quit.kind = MessageKind::Quit;
+    window().messages.push_back(quit);
+}
+
+void platformPresent(const uint32_t* pixels, int width, int height) {
+    HeadlessWindow& w = window();
+    if (!pixels || width < 1 || height < 1) return;  // minimised: nothing is shown
+    w.lastFrame.assign(pixels, pixels + size_t(width) * size_t(height));
+    w.lastFrameWidth = width;
+    w.lastFrameHeight = height;
+}
+
+void platformCaptureMouse(bool capture) { window().captured = capture; }
+void platformSetCursor(CursorKind cursor) { window().cursor = cursor; }
+bool platformCtrlHeld() { return window().ctrlHeld; }
+bool platformShiftHeld() { return window().shiftHeld; }
+
+// --- Dialogs and the desktop ------------------------------------------------
+
+BoxAnswer platformMessageBox(const std::string&, const std::string& caption, BoxButtons buttons,
+                             BoxAnswer defaultAnswer) {
+    HeadlessWindow& w = window();
+    BoxAnswer answer = defaultAnswer;
+    if (w.boxAnswers.empty()) {
+        headlessOutput() << "warning: no queued answer for message box \"" << caption << "\"\n";
+    } else {
+        answer = w.boxAnswers.front();
+        w.boxAnswers.pop_front();
+    }
+    // A box without a Cancel button cannot answer Cancel; closing it is No.
+    if (buttons == BoxButtons::YesNo && answer == BoxAnswer::Cancel) answer = BoxAnswer::No;
+    return answer;
+}
+
+std::string platformChooseFolder(const std::string& title) {
+    HeadlessWindow& w = window();
+    if (w.folderAnswers.empty()) {
+        headlessOutput() << "warning: no queued answer for folder picker \"" << title << "\"\n";
+        return std::string();
+    }
+    std::optional<std::string> answer = std::move(w.folderAnswers.front());
+    w.folderAnswers.pop_front();
+    return answer.value_or(std::string());
+}
+
+bool headlessOpenRequest(const std::string& path) {
+    HeadlessWindow& w = window();
+    headlessOutput() << "open: " << path << "\n";
+    if (w.openAnswers.empty()) {
+        headlessOutput() << "warning: no queued answer for open request\n";
+        return true;
+    }
+    bool ok = w.openAnswers.front();
+    w.openAnswers.pop_front();
+    return ok;
+}
+
+// --- Where the program stands -----------------------------------------------
+
+std::string platformExecutableDir() {
+    if (!window().executableDirOverride.empty()) return window().executableDirOverride;
+    return driverDir();
+}
+
+// The windowed build beside the driver; empty when it was not built, so a
+// build reports its copy failure instead of copying the driver as a player.
+std::string platformPlayerExecutablePath() {
+    std::filesystem::path player = std::filesystem::path(driverDir()) / "vizorurovo";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(player, ec)) return std::string();
+    return player.string();
+}
+
+std::vector<std::string> platformAssetSearchDirs() {
+    std::string dir = driverDir();
+    std::vector<std::string> dirs;
+    dirs.push_back(dir);
+    dirs.push_back(normalFolder(std::filesystem::path(dir) / ".." / "share" / "vizorurovo"));
+    std::error_code ec;
+    std::filesystem::path cwd = std::filesystem::current_path(ec);
+    if (!ec) dirs.push_back(normalFolder(cwd));
+    return dirs;
+}
+
+void platformShutdown() { commonShutdown(); }

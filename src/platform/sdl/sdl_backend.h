@@ -1,0 +1,47 @@
+// What the files of the SDL backend share. Not for use outside sdl/.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+struct SdlBackend {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;  // null: the window-surface path is used
+    SDL_Texture* texture = nullptr;    // ARGB8888 streaming, the frame's size
+    int textureWidth = 0;
+    int textureHeight = 0;
+    SDL_Cursor* cursors[3] = {nullptr, nullptr, nullptr};
+    std::string title;
+
+    // A copy of the last frame the program presented, so a modal dialog can
+    // be drawn over it and repainted while it waits.
+    std::vector<uint32_t> lastFrame;
+    int lastFrameWidth = 0;
+    int lastFrameHeight = 0;
+
+    // Messages made ready but not handed out yet (a completed drop, a quit
+    // request, a close seen inside a dialog).
+    std::deque<WindowMessage> ready;
+    bool dropping = false;
+    std::vector<std::string> droppedPaths;
+    bool destroySent = false;
+};
+
+SdlBackend& sdlBackend();
+
+// Shows a 0x00RRGGBB frame without keeping it as the program's last frame
+// (the dialogs present their own composites this way).
+void sdlShowPixels(const uint32_t* pixels, int width, int height);
+
+// Translates one SDL event into a window message. False when the event means
+// nothing to the program (or only updates the drop being collected).
+bool sdlTranslateEvent(const SDL_Event& event, WindowMessage& out);
+
+// The virtual-key code of a key, or 0 when it has none.
+int sdlVirtualKey(const SDL_Keysym& key);

@@ -1,0 +1,137 @@
+// The SDL backend's modal dialogs: the message box, and the folder picker
+// with its in-app fallback. Each runs a small event loop of its own and keeps
+// the window painted (the last frame, darkened, with the dialog over it)
+// until it is answered. Input meant for the editor is not delivered while a
+// dialog is up; a request to close the window answers the dialog as Esc
+// would and is kept, so the program quits right after.
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "platform/common/common.h"
+#include "platform/sdl/modal_ui.h"
+#include "platform/sdl/sdl_backend.h"
+
+namespace {
+
+constexpr int kWaitMs = 30;
+
+// Draws the backdrop and `drawOver` into a buffer of the current client size
+// and shows it. Nothing while the window is minimised.
+template <class DrawOver>
+void showDialogFrame(DrawOver drawOver) {
+    SdlBackend& b = sdlBackend();
+    int width = 0, height = 0;
+    platformClientSize(width, height);
+    if (width < 1 || height < 1) return;
+    std::vector<uint32_t> pixels(size_t(width) * size_t(height));
+    PixelTarget target{pixels.data(), width, height};
+    drawDialogBackdrop(target, b.lastFrame.empty() ? nullptr : b.lastFrame.data(), b.lastFrameWidth,
+                       b.lastFrameHeight);
+    drawOver(target, width, height);
+    sdlShowPixels(pixels.data(), width, height);
+}
+
+bool isCloseRequest(const SDL_Event& e) {
+    return e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE);
+}
+
+// Keeps a close request for the program, which sees it once the dialog is gone.
+void keepCloseRequest(const SDL_Event& e) {
+    WindowMessage m;
+    if (sdlTranslateEvent(e, m)) sdlBackend().ready.push_back(m);
+}
+
+// Events a dialog does not use still own memory.
+void discard(const SDL_Event& e) {
+    if ((e.type == SDL_DROPFILE || e.type == SDL_DROPTEXT) && e.drop.file) SDL_free(e.drop.file);
+}
+
+// While an outside picker runs: keep the window painted, and swallow the
+// input it gets meanwhile, as an owner window disabled by its dialog would.
+void pumpWhileOutsidePickerRuns() {
+    SdlBackend& b = sdlBackend();
+    SDL_Event e;
+    bool repaint = false;
+    while (SDL_PollEvent(&e)) {
+        if (isCloseRequest(e)) keepCloseRequest(e);
+        else if (e.type == SDL_WINDOWEVENT) repaint = true;
+        else discard(e);
+    }
+    if (repaint && !b.lastFrame.empty()) sdlShowPixels(b.lastFrame.data(), b.lastFrameWidth, b.lastFrameHeight);
+}
+
+std::string runFolderEntry(const std::string& title) {
+    FolderEntryModel entry;
+    entry.title = title;
+    std::error_code ec;
+    std::filesystem::path cwd = std::filesystem::current_path(ec);
+    if (!ec) entry.text = cwd.string() + (cwd.string() == "/" ? "" : "/");
+    for (;;) {
+        showDialogFrame([&](PixelTarget t, int w, int h) { drawFolderEntry(t, entry, layoutFolderEntry(w, h)); });
+        SDL_Event e;
+        if (!SDL_WaitEventTimeout(&e, kWaitMs)) continue;
+        if (isCloseRequest(e)) {
+            keepCloseRequest(e);
+            return std::string();
+        }
+        if (e.type == SDL_KEYDOWN) {
+            EntryOutcome outcome = folderEntryKey(entry, sdlVirtualKey(e.key.keysym));
+            if (outcome == EntryOutcome::Accepted) return folderEntryPath(entry);
+            if (outcome == EntryOutcome::Cancelled) return std::string();
+        } else if (e.type == SDL_TEXTINPUT) {
+            const std::string text = e.text.text;
+            for (size_t i = 0; i < text.size();) folderEntryChar(entry, commonNextCodePoint(text, i));
+        } else {
+            discard(e);
+        }
+    }
+}
+
+}  // namespace
+
+BoxAnswer platformMessageBox(const std::string& text, const std::string& caption, BoxButtons buttons,
+                             BoxAnswer defaultAnswer) {
+    MessageBoxModel box = makeMessageBox(text, caption, buttons, defaultAnswer);
+    if (!sdlBackend().window) return box.defaultAnswer;
+    int pressed = -1;  // the button the left press began on
+    for (;;) {
+        int width = 0, height = 0;
+        platformClientSize(width, height);
+        MessageBoxLayout layout = layoutMessageBox(box, width, height);
+        showDialogFrame([&](PixelTarget t, int, int) { drawMessageBox(t, box, layout); });
+        SDL_Event e;
+        if (!SDL_WaitEventTimeout(&e, kWaitMs)) continue;
+        if (isCloseRequest(e)) {
+            keepCloseRequest(e);
+            return *messageBoxKey(box, vk::Escape);
+        }
+        switch (e.type) {
+            case SDL_KEYDOWN:
+                if (!e.key.repeat) {
+                    if (std::optional<BoxAnswer> a = messageBoxKey(box, sdlVirtualKey(e.key.keysym))) return *a;
+                }
+                break;
+            case SDL_MOUSEMOTION: box.hovered = messageBoxButtonAt(layout, e.motion.x, e.motion.y); break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT) pressed = messageBoxButtonAt(layout, e.button.x, e.button.y);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                // A click counts where it began and ended on the same button.
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    int released = messageBoxButtonAt(layout, e.button.x, e.button.y);
+                    if (released >= 0 && released == pressed) return box.buttons[size_t(released)];
+                    pressed = -1;
+                }
+                break;
+            default: discard(e); break;
+        }
+    }
+}
+
+std::string platformChooseFolder(const std::string& title) {
+    std::string chosen;
+    if (commonChooseFolderExternal(title, chosen, pumpWhileOutsidePickerRuns)) return chosen;
+    if (!sdlBackend().window) return std::string();
+    return runFolderEntry(title);
+}

@@ -1,0 +1,210 @@
+// SDL events to window messages.
+//
+// Keys become Windows virtual-key codes, which the logic's tables use.
+// Letters come from the layout's keycode, so Z and Y swap on a QWERTZ layout
+// as the user expects; everything else comes from the physical key
+// (scancode), because on many layouts the number row types accented letters
+// and still means 1 to 9 to the shortcuts. Keys the logic never names map to
+// 0 and are dropped.
+//
+// What the desktop keeps: a key pressed while Alt is held, and F10, are the
+// desktop's own shortcuts (a system key) and never reach the program.
+#include <array>
+
+#include "platform/sdl/sdl_backend.h"
+
+namespace {
+
+struct ScancodeKey {
+    SDL_Scancode scancode;
+    int code;
+};
+
+// Every non-letter key the program knows, by physical position.
+constexpr ScancodeKey kScancodeKeys[] = {
+    {SDL_SCANCODE_1, 0x31}, {SDL_SCANCODE_2, 0x32}, {SDL_SCANCODE_3, 0x33}, {SDL_SCANCODE_4, 0x34},
+    {SDL_SCANCODE_5, 0x35}, {SDL_SCANCODE_6, 0x36}, {SDL_SCANCODE_7, 0x37}, {SDL_SCANCODE_8, 0x38},
+    {SDL_SCANCODE_9, 0x39}, {SDL_SCANCODE_0, 0x30},
+    {SDL_SCANCODE_F1, 0x70}, {SDL_SCANCODE_F2, 0x71}, {SDL_SCANCODE_F3, 0x72}, {SDL_SCANCODE_F4, 0x73},
+    {SDL_SCANCODE_F5, 0x74}, {SDL_SCANCODE_F6, 0x75}, {SDL_SCANCODE_F7, 0x76}, {SDL_SCANCODE_F8, 0x77},
+    {SDL_SCANCODE_F9, 0x78}, {SDL_SCANCODE_F10, 0x79}, {SDL_SCANCODE_F11, 0x7A}, {SDL_SCANCODE_F12, 0x7B},
+    {SDL_SCANCODE_LEFT, 0x25}, {SDL_SCANCODE_UP, 0x26}, {SDL_SCANCODE_RIGHT, 0x27}, {SDL_SCANCODE_DOWN, 0x28},
+    {SDL_SCANCODE_BACKSPACE, 0x08}, {SDL_SCANCODE_TAB, 0x09}, {SDL_SCANCODE_RETURN, 0x0D},
+    {SDL_SCANCODE_KP_ENTER, 0x0D}, {SDL_SCANCODE_ESCAPE, 0x1B}, {SDL_SCANCODE_SPACE, 0x20},
+    {SDL_SCANCODE_PAGEUP, 0x21}, {SDL_SCANCODE_PAGEDOWN, 0x22}, {SDL_SCANCODE_END, 0x23},
+    {SDL_SCANCODE_HOME, 0x24}, {SDL_SCANCODE_INSERT, 0x2D}, {SDL_SCANCODE_DELETE, 0x2E},
+    {SDL_SCANCODE_LSHIFT, 0x10}, {SDL_SCANCODE_RSHIFT, 0x10},
+    {SDL_SCANCODE_LCTRL, 0x11}, {SDL_SCANCODE_RCTRL, 0x11},
+    {SDL_SCANCODE_LALT, 0x12}, {SDL_SCANCODE_RALT, 0x12},
+    {SDL_SCANCODE_PAUSE, 0x13}, {SDL_SCANCODE_CAPSLOCK, 0x14},
+    {SDL_SCANCODE_KP_0, 0x60}, {SDL_SCANCODE_KP_1, 0x61}, {SDL_SCANCODE_KP_2, 0x62}, {SDL_SCANCODE_KP_3, 0x63},
+    {SDL_SCANCODE_KP_4, 0x64}, {SDL_SCANCODE_KP_5, 0x65}, {SDL_SCANCODE_KP_6, 0x66}, {SDL_SCANCODE_KP_7, 0x67},
+    {SDL_SCANCODE_KP_8, 0x68}, {SDL_SCANCODE_KP_9, 0x69},
+    {SDL_SCANCODE_KP_MULTIPLY, 0x6A}, {SDL_SCANCODE_KP_PLUS, 0x6B}, {SDL_SCANCODE_KP_MINUS, 0x6D},
+    {SDL_SCANCODE_KP_PERIOD, 0x6E}, {SDL_SCANCODE_KP_DIVIDE, 0x6F},
+    {SDL_SCANCODE_SEMICOLON, 0xBA}, {SDL_SCANCODE_EQUALS, 0xBB}, {SDL_SCANCODE_COMMA, 0xBC},
+    {SDL_SCANCODE_MINUS, 0xBD}, {SDL_SCANCODE_PERIOD, 0xBE}, {SDL_SCANCODE_SLASH, 0xBF},
+    {SDL_SCANCODE_GRAVE, 0xC0}, {SDL_SCANCODE_LEFTBRACKET, 0xDB}, {SDL_SCANCODE_BACKSLASH, 0xDC},
+    {SDL_SCANCODE_RIGHTBRACKET, 0xDD}, {SDL_SCANCODE_APOSTROPHE, 0xDE}, {SDL_SCANCODE_NONUSBACKSLASH, 0xE2},
+};
+
+bool isSystemKey(const SDL_Keysym& key, int code) {
+    return code == 0x79 /* F10 */ || code == 0x12 /* Alt itself */ || (key.mod & KMOD_ALT) != 0;
+}
+
+void addUtf8CodePoints(const char* text, WindowMessage base, std::deque<WindowMessage>& out) {
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
+    while (*s) {
+        uint32_t cp = *s;
+        int extra = cp < 0x80 ? 0 : (cp >> 5) == 6 ? 1 : (cp >> 4) == 14 ? 2 : (cp >> 3) == 30 ? 3 : -1;
+        if (extra < 0) {
+            ++s;
+            continue;
+        }
+        cp = extra == 0 ? cp : cp & (0x3Fu >> extra);
+        int k = 1;
+        for (; k <= extra && (s[k] & 0xC0) == 0x80; ++k) cp = (cp << 6) | (s[k] & 0x3F);
+        if (k <= extra) {  // cut short: skip the lead byte only
+            ++s;
+            continue;
+        }
+        s += extra + 1;
+        base.character = cp;
+        out.push_back(base);
+    }
+}
+
+WindowMessage mouseMessage(MessageKind kind, int x, int y) {
+    WindowMessage m;
+    m.kind = kind;
+    m.x = x;
+    m.y = y;
+    return m;
+}
+
+}  // namespace
+
+int sdlVirtualKey(const SDL_Keysym& key) {
+    if (key.sym >= SDLK_a && key.sym <= SDLK_z) return 0x41 + int(key.sym - SDLK_a);
+    for (const ScancodeKey& k : kScancodeKeys)
+        if (k.scancode == key.scancode) return k.code;
+    // A layout whose letter keys type no Latin letter still has them where
+    // a QWERTY keyboard does.
+    if (key.scancode >= SDL_SCANCODE_A && key.scancode <= SDL_SCANCODE_Z)
+        return 0x41 + int(key.scancode - SDL_SCANCODE_A);
+    return 0;
+}
+
+bool sdlTranslateEvent(const SDL_Event& e, WindowMessage& out) {
+    SdlBackend& b = sdlBackend();
+    out = WindowMessage{};
+    switch (e.type) {
+        case SDL_QUIT:
+            if (b.destroySent) return false;
+            b.destroySent = true;
+            out.kind = MessageKind::Destroy;
+            return true;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    out.kind = MessageKind::Paint;
+                    return true;
+                case SDL_WINDOWEVENT_CLOSE:
+                    if (b.destroySent) return false;
+                    b.destroySent = true;
+                    out.kind = MessageKind::Destroy;
+                    return true;
+                default:
+                    return false;
+            }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            int code = sdlVirtualKey(e.key.keysym);
+            if (code == 0 || isSystemKey(e.key.keysym, code)) return false;
+            out.kind = e.type == SDL_KEYDOWN ? MessageKind::KeyDown : MessageKind::KeyUp;
+            out.key = code;
+            out.repeat = e.type == SDL_KEYDOWN && e.key.repeat != 0;
+            return true;
+        }
+        case SDL_TEXTINPUT: {
+            WindowMessage base;
+            base.kind = MessageKind::Char;
+            addUtf8CodePoints(e.text.text, base, b.ready);
+            if (b.ready.empty()) return false;
+            out = b.ready.front();
+            b.ready.pop_front();
+            return true;
+        }
+        case SDL_MOUSEMOTION:
+            out = mouseMessage(MessageKind::MouseMove, e.motion.x, e.motion.y);
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                // Every second click of a series is the double click; the
+                // first, third, ... are plain presses.
+                MessageKind kind = e.button.clicks >= 2 && e.button.clicks % 2 == 0 ? MessageKind::LeftDoubleClick
+                                                                                    : MessageKind::LeftDown;
+                out = mouseMessage(kind, e.button.x, e.button.y);
+                return true;
+            }
+            if (e.button.button == SDL_BUTTON_RIGHT) {
+                out = mouseMessage(MessageKind::RightDown, e.button.x, e.button.y);
+                return true;
+            }
+            return false;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT) out = mouseMessage(MessageKind::LeftUp, e.button.x, e.button.y);
+            else if (e.button.button == SDL_BUTTON_RIGHT)
+                out = mouseMessage(MessageKind::RightUp, e.button.x, e.button.y);
+            else return false;
+            return true;
+        case SDL_DROPBEGIN:
+            b.dropping = true;
+            b.droppedPaths.clear();
+            return false;
+        case SDL_DROPFILE: {
+            if (e.drop.file) {
+                b.droppedPaths.emplace_back(e.drop.file);
+                SDL_free(e.drop.file);
+            }
+            if (b.dropping) return false;
+            // A backend that sends no begin and complete: each file is a drop.
+            out.kind = MessageKind::DropFiles;
+            out.paths.swap(b.droppedPaths);
+            return true;
+        }
+        case SDL_DROPTEXT:
+            if (e.drop.file) SDL_free(e.drop.file);
+            return false;
+        case SDL_DROPCOMPLETE:
+            b.dropping = false;
+            if (b.droppedPaths.empty()) return false;
+            out.kind = MessageKind::DropFiles;
+            out.paths.swap(b.droppedPaths);
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool platformPollMessage(WindowMessage& out) {
+    SdlBackend& b = sdlBackend();
+    if (!b.ready.empty()) {
+        out = std::move(b.ready.front());
+        b.ready.pop_front();
+        return true;
+    }
+    if (!b.window) return false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (sdlTranslateEvent(e, out)) return true;
+    }
+    return false;
+}
+
+void platformPostQuit() {
+    WindowMessage quit;
+    quit.kind = MessageKind::Quit;
+    sdlBackend().ready.push_back(quit);
+}

@@ -1,0 +1,159 @@
+// The SDL backend's window: creation, presenting the frame, title, icon,
+// cursors, capture and the modifier state.
+//
+// Presenting goes through an SDL_Renderer and one ARGB8888 streaming texture
+// the size of the frame (the pixels are 0x00RRGGBB, so the texture's alpha
+// byte is 0 and the texture is drawn without blending). When no renderer can
+// be had, the frame is blitted onto the window surface instead.
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/sdl/sdl_backend.h"
+
+SdlBackend& sdlBackend() {
+    static SdlBackend backend;
+    return backend;
+}
+
+namespace {
+
+void dropRenderer(SdlBackend& b) {
+    if (b.texture) SDL_DestroyTexture(b.texture);
+    if (b.renderer) SDL_DestroyRenderer(b.renderer);
+    b.texture = nullptr;
+    b.renderer = nullptr;
+    b.textureWidth = b.textureHeight = 0;
+}
+
+bool presentWithRenderer(SdlBackend& b, const uint32_t* pixels, int width, int height) {
+    if (!b.texture || b.textureWidth != width || b.textureHeight != height) {
+        if (b.texture) SDL_DestroyTexture(b.texture);
+        b.texture = SDL_CreateTexture(b.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                      width, height);
+        if (!b.texture) return false;
+        SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_NONE);
+        b.textureWidth = width;
+        b.textureHeight = height;
+    }
+    if (SDL_UpdateTexture(b.texture, nullptr, pixels, width * 4) != 0) return false;
+    SDL_SetRenderDrawColor(b.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(b.renderer);
+    SDL_Rect target{0, 0, width, height};
+    if (SDL_RenderCopy(b.renderer, b.texture, nullptr, &target) != 0) return false;
+    SDL_RenderPresent(b.renderer);
+    return true;
+}
+
+void presentWithSurface(SdlBackend& b, const uint32_t* pixels, int width, int height) {
+    SDL_Surface* target = SDL_GetWindowSurface(b.window);
+    if (!target) return;
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), width, height, 32,
+                                                             width * 4, SDL_PIXELFORMAT_RGB888);
+    if (!source) return;
+    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_Rect place{0, 0, width, height};
+    SDL_BlitSurface(source, nullptr, target, &place);
+    SDL_FreeSurface(source);
+    SDL_UpdateWindowSurface(b.window);
+}
+
+}  // namespace
+
+bool platformCreateWindow(int clientWidth, int clientHeight, const std::string& title,
+                          const DecodedImage* icon) {
+    SdlBackend& b = sdlBackend();
+    if (b.window) return true;
+    // The window class must match the desktop entry's StartupWMClass; SDL
+    // reads it when the video subsystem starts.
+    setenv("SDL_VIDEO_X11_WMCLASS", "vizorurovo", 1);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", "vizorurovo", 1);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "vizorurovo: cannot open the display: %s\n", SDL_GetError());
+        return false;
+    }
+    b.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, clientWidth,
+                                clientHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    if (!b.window) {
+        std::fprintf(stderr, "vizorurovo: cannot create the window: %s\n", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    b.title = title;
+    b.renderer = SDL_CreateRenderer(b.window, -1, 0);
+    if (icon && icon->width > 0 && icon->height > 0 &&
+        icon->argb.size() == size_t(icon->width) * size_t(icon->height)) {
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(icon->argb.data()), icon->width,
+                                               icon->height, 32, icon->width * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (surface) {
+            SDL_SetWindowIcon(b.window, surface);
+            SDL_FreeSurface(surface);
+        }
+    }
+    b.cursors[0] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    b.cursors[1] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_SIZEWE);
+    b.cursors[2] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_SIZENS);
+    SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
+    SDL_EventState(SDL_DROPBEGIN, SDL_ENABLE);
+    SDL_EventState(SDL_DROPCOMPLETE, SDL_ENABLE);
+    SDL_StartTextInput();
+    return true;
+}
+
+void platformDestroyWindow() {
+    SdlBackend& b = sdlBackend();
+    if (!b.window) return;
+    dropRenderer(b);
+    for (SDL_Cursor*& c : b.cursors) {
+        if (c) SDL_FreeCursor(c);
+        c = nullptr;
+    }
+    SDL_DestroyWindow(b.window);
+    b.window = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void platformSetWindowTitle(const std::string& title) {
+    SdlBackend& b = sdlBackend();
+    b.title = title;
+    if (b.window) SDL_SetWindowTitle(b.window, title.c_str());
+}
+
+std::string platformWindowTitle() { return sdlBackend().title; }
+
+void platformClientSize(int& width, int& height) {
+    SdlBackend& b = sdlBackend();
+    width = height = 0;
+    if (!b.window || (SDL_GetWindowFlags(b.window) & SDL_WINDOW_MINIMIZED)) return;
+    if (b.renderer && SDL_GetRendererOutputSize(b.renderer, &width, &height) == 0) return;
+    SDL_GetWindowSizeInPixels(b.window, &width, &height);
+}
+
+void sdlShowPixels(const uint32_t* pixels, int width, int height) {
+    SdlBackend& b = sdlBackend();
+    if (!b.window || !pixels || width < 1 || height < 1) return;
+    if (b.renderer && presentWithRenderer(b, pixels, width, height)) return;
+    if (b.renderer) dropRenderer(b);  // a window surface cannot be used beside a renderer
+    presentWithSurface(b, pixels, width, height);
+}
+
+void platformPresent(const uint32_t* pixels, int width, int height) {
+    SdlBackend& b = sdlBackend();
+    if (!pixels || width < 1 || height < 1) return;  // minimised: nothing is copied
+    b.lastFrame.assign(pixels, pixels + size_t(width) * size_t(height));
+    b.lastFrameWidth = width;
+    b.lastFrameHeight = height;
+    sdlShowPixels(pixels, width, height);
+}
+
+void platformCaptureMouse(bool capture) { SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE); }
+
+void platformSetCursor(CursorKind cursor) {
+    SdlBackend& b = sdlBackend();
+    int i = cursor == CursorKind::SizeWE ? 1 : cursor == CursorKind::SizeNS ? 2 : 0;
+    if (b.cursors[i]) SDL_SetCursor(b.cursors[i]);
+}
+
+// Asked at the moment the logic reads them, as a window procedure would.
+bool platformCtrlHeld() { return (SDL_GetModState() & KMOD_CTRL) != 0; }
+bool platformShiftHeld() { return (SDL_GetModState() & KMOD_SHIFT) != 0; }
