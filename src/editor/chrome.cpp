@@ -1,6 +1,7 @@
 #include "editor/chrome.h"
 
 #include "app/utf8.h"
+#include "assets/icons.h"
 #include "editor/draw_helpers.h"
 #include "editor/hierarchy.h"
 #include "editor/layout.h"
@@ -77,6 +78,7 @@ void drawFilesTab(EditorState& state, int width, int height) {
             fillRect(fb, Rect(box), 0x684A36);
             drawFrameEdges(fb, box, 0xFFAA69, 0x684A36, 0xFFAA69, 0xFFAA69, 0xFFAA69);
         }
+        if (const Icon* icon = iconForKind(state, entry.kind)) drawImageAt(fb, *icon, tile.left + 35, tile.top, 28);
         drawText(fb, tile.left + 7, tile.top + 32, fileTileCaption(entry.name), 0xD6DEE6, 13, 400);
     }
 }

@@ -2,6 +2,8 @@
 
 #include "platform/platform.h"
 #include "project/project.h"
+#include "project/project_create.h"
+#include "scene/object_commands.h"
 #include "scene/undo.h"
 
 namespace {
@@ -24,6 +26,14 @@ void runCtrlShortcut(EditorState& state, int key) {
             saveProject(state);
     } else if (key == vk::letter('O')) {
         openProjectWithDialog(state);
+    } else if (key == vk::letter('C')) {
+        copySelectedObject(state);
+    } else if (key == vk::letter('V')) {
+        pasteObject(state);
+    } else if (key == vk::letter('D')) {
+        duplicateSelectedObject(state);
+    } else if (key == vk::letter('N')) {
+        createProject(state, kTemplateBasic);
     }
 }
 
@@ -54,6 +64,10 @@ void runShortcut(EditorState& state, int key) {
         setTool(state, kToolRotate);
     } else if (key == vk::F1 + 2) {
         setTool(state, kToolScale);
+    } else if (key == vk::letter('G')) {
+        addCubeObject(state);
+    } else if (key == vk::Delete) {
+        deleteSelectedObject(state);
     } else if (key >= vk::digit(1) && key <= vk::digit(9)) {
         const int index = key - vk::digit(1);
         if (index >= count) return;

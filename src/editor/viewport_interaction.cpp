@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "render/camera.h"
 #include "render/math3d.h"
+#include "render/scene_view.h"
 #include "scene/undo.h"
 
 namespace {
@@ -41,18 +42,21 @@ struct AxisHit {
 AxisHit findGizmoAxis(const EditorState& state, int x, int y) {
     AxisHit best;
     if (state.playMode || state.gameRuntime) return best;  // no gizmo is shown then
-    if (!isValidObjectIndex(state, state.selectedObject)) return best;
-    if (!objectHasVisual(state.objects[size_t(state.selectedObject)])) return best;
     if (!state.viewportRect.contains(x, y)) return best;
-    const Vec3 origin = worldPosition(state.objects, state.selectedObject);
+    // The arrows as the scene view draws them: which exist, and the truncated
+    // tip pixels the heads are centred on.
+    const GizmoGeometry drawn = gizmoGeometry(state);
+    if (!drawn.visible) return best;
+    ScreenPoint o;
+    if (!projectToViewport(state, drawn.origin, o.x, o.y)) return best;
     const ScreenPoint pointer{float(x), float(y)};
     float bestDistance = kGizmoGrabDistance;
     for (int i = 0; i < 3; ++i) {
-        ScreenPoint o, t;
-        if (!projectToViewport(state, origin, o.x, o.y)) continue;
-        if (!projectToViewport(state, origin + kAxes[i] * kGizmoArrowLength, t.x, t.y)) continue;
+        if (!drawn.axisVisible[i]) continue;
+        ScreenPoint t;
+        if (!projectToViewport(state, drawn.origin + kAxes[i] * kGizmoArrowLength, t.x, t.y)) continue;
         // The arrow head is a 17 x 17 square around the truncated tip pixel.
-        const int tipX = int(t.x), tipY = int(t.y);
+        const int tipX = drawn.endX[i], tipY = drawn.endY[i];
         const bool onHead = x >= tipX - 8 && x < tipX + 9 && y >= tipY - 8 && y < tipY + 9;
         const float distance = onHead ? 0.0f : distanceToSegment(pointer, o, t);
         // Strictly smaller wins, so the earlier axis keeps a tie.
