@@ -1,0 +1,18 @@
+// The text by which files refer to an object's mesh: "builtin:" and a shape
+// name for the seven built-in shapes, "file:" and a path relative to the
+// project folder for a loaded model. Mesh indices of models are valid only
+// until the library is rebuilt, so files never store them.
+#pragma once
+
+#include <string>
+
+#include "app/editor_state.h"
+
+// "builtin:<name>" for meshes 0..6; "file:<source relative to projectFolder>"
+// for a loaded model with a source; "builtin:Cube" for anything else (no
+// mesh, out of range, empty source).
+std::string meshSourceName(const EditorState& state, const SceneObject& object);
+// A built-in name (exact, case-sensitive) gives its index; "file:<path>"
+// loads the model (path joined to projectFolder unless absolute) and gives its
+// index, or -1 with the loader's message; anything else gives 0 (Cube).
+int parseMeshSource(EditorState& state, const std::string& text);

@@ -1,0 +1,73 @@
+#include "scene/scene_file.h"
+
+#include <algorithm>
+
+#include "app/utf8.h"
+#include "project/paths.h"
+#include "project/text_file.h"
+#include "scene/object_line.h"
+#include "scene/templates.h"
+
+namespace {
+
+void stripLineEnds(std::string& piece) {
+    while (!piece.empty() && (piece.back() == '\n' || piece.back() == '\r')) piece.pop_back();
+}
+
+}  // namespace
+
+std::vector<std::string> sceneFileLines(std::string_view bytes) {
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    std::vector<std::string> pieces;
+    while (!bytes.empty()) {
+        const size_t lf = bytes.find('\n');
+        std::string_view line = bytes.substr(0, lf);
+        bytes.remove_prefix(lf == std::string_view::npos ? bytes.size() : lf + 1);
+        // Cut at code-point boundaries; a stray byte counts as one.
+        do {
+            size_t at = 0;
+            for (size_t count = 0; at < line.size() && count < kSceneLinePiece; ++count) utf8::decode(line, at);
+            std::string piece(line.substr(0, at));
+            line.remove_prefix(at);
+            stripLineEnds(piece);
+            pieces.push_back(std::move(piece));
+        } while (!line.empty());
+    }
+    return pieces;
+}
+
+void parseObjectLines(EditorState& state, std::string_view bytes, std::vector<SceneObject>& out) {
+    for (const std::string& line : sceneFileLines(bytes)) {
+        if (line.empty() || line[0] != 'O') continue;  // cheap skip of headers and project lines
+        SceneObject object;
+        if (parseObjectLine(state, splitFields(line, '\t'), object)) out.push_back(std::move(object));
+    }
+}
+
+bool writeSceneFile(const EditorState& state, const std::string& path) {
+    const std::string folder = parentPath(path);
+    if (!folder.empty() && !ensureFolder(folder)) return false;
+    std::vector<std::string> lines;
+    lines.reserve(state.objects.size() + 1);
+    lines.emplace_back(kSceneHeader);
+    for (const SceneObject& object : state.objects) writeObjectLine(state, lines, object);
+    return writeTextFile(path, lines);
+}
+
+bool readSceneFile(EditorState& state, const std::string& path) {
+    std::string bytes;
+    if (!readFileBytes(path, bytes)) return false;
+
+    resetToTemplate(state, SceneTemplate::Basic);
+    state.objects.clear();
+    std::vector<SceneObject> objects;
+    parseObjectLines(state, bytes, objects);
+    if (objects.empty()) {
+        resetToTemplate(state, SceneTemplate::Basic);
+    } else {
+        state.objects = std::move(objects);
+    }
+    const int last = int(state.objects.size()) - 1;
+    state.selectedObject = std::clamp(state.selectedObject, 0, std::max(last, 0));
+    return true;
+}

@@ -1,0 +1,34 @@
+// Scene files (.scene): a header line and one object line per object, in
+// scene order, in the editor's text-file convention. The reader also serves
+// the prefab files, which hold the same object lines under another header.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/editor_state.h"
+
+constexpr const char* kSceneHeader = "VIZORUROVO_SCENE\t1";
+// Longer lines are read as several pieces, each handled as a line of its own.
+constexpr size_t kSceneLinePiece = 8191;
+
+// Writes the header and every object's line, safely: an interrupted save
+// leaves the old file. Creates the parent folder. False when nothing could
+// be written.
+bool writeSceneFile(const EditorState& state, const std::string& path);
+// Replaces the scene with the file's objects. The mesh library and textures
+// are rebuilt first (as for the basic template) and models and textures the
+// lines name are loaded again; a file without any object line gives the
+// basic template. The selection is clamped to the new list. False, with the
+// state untouched, when the file cannot be read. No undo step, no path or
+// status change besides the loaders' messages.
+bool readSceneFile(EditorState& state, const std::string& path);
+
+// The lines of a file's bytes as the readers see them: the byte-order mark
+// dropped, split at line feeds, each line cut into pieces of at most
+// kSceneLinePiece code points, line ends removed from every piece.
+std::vector<std::string> sceneFileLines(std::string_view bytes);
+// Parses every object line of the bytes (other lines are skipped) and
+// appends the objects to out. Models and textures they name are loaded.
+void parseObjectLines(EditorState& state, std::string_view bytes, std::vector<SceneObject>& out);
