@@ -83,7 +83,9 @@ TEST_F(FilesModel, LinkedFoldersAreListedButNotEntered) {
 
     int loopCount = 0, toRealCount = 0, aCount = 0;
     for (const FileEntry& e : state.fileEntries) {
-        if (e.name == "loop" || e.name == "toReal") EXPECT_EQ(e.kind, kFileFolder) << e.name;
+        if (e.name == "loop" || e.name == "toReal") {
+            EXPECT_EQ(e.kind, kFileFolder) << e.name;
+        }
         loopCount += e.name == "loop";
         toRealCount += e.name == "toReal";
         aCount += e.name == "a.txt";

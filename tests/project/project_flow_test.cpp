@@ -38,7 +38,7 @@ protected:
 TEST_F(ProjectFlow, OpenRefusesWhatIsNotAProject) {
     makeFolder("plain");
     state.projectFolder = "before";
-    for (const std::string folder : {std::string(), path("plain"), path("missing")}) {
+    for (const std::string& folder : {std::string(), path("plain"), path("missing")}) {
         EXPECT_FALSE(openProject(state, folder));
         EXPECT_EQ(state.statusLine, kNotAProjectMessage);
         EXPECT_EQ(state.projectFolder, "before");
