@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "assets/obj_loader.h"
+#include "../scene/scene_fixture.h"
+
+namespace {
+
+struct Tri {
+    int a, b, c;
+    bool operator==(const Tri&) const = default;
+};
+
+std::vector<Tri> facesOf(const Mesh& mesh) {
+    std::vector<Tri> faces;
+    for (const MeshFace& f : mesh.faces) faces.push_back({f.a, f.b, f.c});
+    return faces;
+}
+
+std::ostream& operator<<(std::ostream& out, const Tri& t) { return out << "(" << t.a << ", " << t.b << ", " << t.c << ")"; }
+
+const std::string kFourVertices = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n";
+
+TEST(ObjText, FacesAreFansInBothWindings) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<Tri> faces;
+    } cases[] = {
+        {"triangle", kFourVertices + "f 1 2 3\n", {{0, 1, 2}, {0, 2, 1}}},
+        {"quad", kFourVertices + "f 1 2 3 4\n", {{0, 1, 2}, {0, 2, 1}, {0, 2, 3}, {0, 3, 2}}},
+        {"negative", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf -3 -2 -1\n", {{0, 1, 2}, {0, 2, 1}}},
+        {"slashes", kFourVertices + "f 1/1/1 2/2/2 3/3/3\nf 2//5 3//5 4//5\n",
+         {{0, 1, 2}, {0, 2, 1}, {1, 2, 3}, {1, 3, 2}}},
+        {"later vertex dropped", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3 4\nv 1 1 1\n", {{0, 1, 2}, {0, 2, 1}}},
+        {"zero and junk tokens dropped", kFourVertices + "f 1 0 x 2 3\n", {{0, 1, 2}, {0, 2, 1}}},
+        {"huge indices dropped", kFourVertices + "f 1 99999999999999999999 -99999999999999999999 2 3\n",
+         {{0, 1, 2}, {0, 2, 1}}},
+        {"tabs and CR LF", kFourVertices + "f 1\t2  3\r\n", {{0, 1, 2}, {0, 2, 1}}},
+        {"other keywords ignored",
+         kFourVertices + "vt 0 0\nvn 0 1 0\no thing\ng group\ns 1\nusemtl m\nl 1 2\n# f 1 2 3\nf\t1 2 4\nf 1 2 3\n",
+         {{0, 1, 2}, {0, 2, 1}}},
+    };
+    for (const Case& c : cases) {
+        Mesh mesh;
+        ASSERT_TRUE(parseObjText(c.text, mesh)) << c.name;
+        EXPECT_EQ(facesOf(mesh), c.faces) << c.name;
+    }
+}
+
+TEST(ObjText, VertexLinesNeedThreeNumbersAfterASpace) {
+    // Only the first, third and fifth lines are vertices.
+    const std::string text = "v 0 0 0\nv 1 2\nv 10 2 1 1\nv\t5 5 5\nv +1e0 -0.5 .25\nv nan 0 0\nf 1 2 3\n";
+    Mesh mesh;
+    ASSERT_TRUE(parseObjText(text, mesh));
+    EXPECT_EQ(mesh.vertices.size(), 3u);
+}
+
+TEST(ObjText, CentredAndScaledToTheUnitCube) {
+    Mesh mesh;
+    ASSERT_TRUE(parseObjText("v 0 0 0\nv 10 2 1\nv 10 0 0\nf 1 2 3\n", mesh));
+    ASSERT_EQ(mesh.vertices.size(), 3u);
+    EXPECT_FLOAT_EQ(mesh.vertices[0].x, -1.0f);
+    EXPECT_FLOAT_EQ(mesh.vertices[0].y, -0.2f);
+    EXPECT_FLOAT_EQ(mesh.vertices[0].z, -0.1f);
+    EXPECT_FLOAT_EQ(mesh.vertices[1].x, 1.0f);
+    EXPECT_FLOAT_EQ(mesh.vertices[1].y, 0.2f);
+    EXPECT_FLOAT_EQ(mesh.vertices[1].z, 0.1f);
+    for (const MeshVertex& v : mesh.vertices) EXPECT_EQ(v.color, 0xCAC4BEu);
+
+    Mesh point;
+    ASSERT_TRUE(parseObjText("v 3 3 3\nv 3 3 3\nv 3 3 3\nf 1 2 3\n", point));
+    for (const MeshVertex& v : point.vertices) EXPECT_EQ(v.x * v.x + v.y * v.y + v.z * v.z, 0.0f);
+
+    // Unused vertices still count for the box; huge finite extents stay finite.
+    Mesh wide;
+    ASSERT_TRUE(parseObjText("v -3e38 0 0\nv 3e38 0 0\nv 0 1 0\nf 1 2 3\n", wide));
+    EXPECT_FLOAT_EQ(wide.vertices[0].x, -1.0f);
+    EXPECT_FLOAT_EQ(wide.vertices[1].x, 1.0f);
+}
+
+TEST(ObjText, NothingToBuildFails) {
+    for (const char* text : {"", "v 0 0 0\nv 1 0 0\nv 0 1 0\n", "f 1 2 3\nv 0 0 0\nv 1 0 0\nv 0 1 0\n",
+                             "v 0 0 0\nv 1 0 0\nf 1 2\n"}) {
+        Mesh mesh;
+        mesh.vertices.resize(1);
+        EXPECT_FALSE(parseObjText(text, mesh)) << text;
+        EXPECT_EQ(mesh.vertices.size(), 1u) << "output untouched";
+    }
+}
+
+TEST(ObjText, LongLinesArriveInPiecesOf1023Bytes) {
+    // A face line of any length is read in pieces; a piece that starts with
+    // "f " is a face line of its own.
+    std::string face = "f 1 2 3";
+    while (face.size() < kObjLinePiece) face += " 1";
+    face.resize(kObjLinePiece);
+    const std::string text = kFourVertices + face + "f 2 3 4\n";
+    Mesh mesh;
+    ASSERT_TRUE(parseObjText(text, mesh));
+    EXPECT_EQ(mesh.faces.back().a, 1);
+    EXPECT_EQ(mesh.faces.back().b, 3);
+
+    std::string huge = kFourVertices + "f";
+    for (int i = 0; i < 200000; ++i) huge += " 1 2 3";
+    huge += "\n";
+    ASSERT_TRUE(parseObjText(huge, mesh));
+    EXPECT_LT(mesh.faces.size(), 200000u * 2) << "pieces cap the corners of one face";
+}
+
+using ObjFileTest = SceneFileTest;
+
+TEST_F(ObjFileTest, LoadsOncePerFullPath) {
+    const std::string file = writeFile("Files/imported/tree.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    FileEntry entry = modelEntryForPath(file);
+    EXPECT_EQ(entry.name, "tree.obj");
+    EXPECT_EQ(entry.folder, root + "/Files/imported");
+
+    const int first = loadModelMesh(state, entry);
+    EXPECT_EQ(first, kBuiltinMeshCount);
+    EXPECT_EQ(state.meshNames.back(), "tree");
+    EXPECT_EQ(state.meshSources.back(), file);
+    EXPECT_EQ(state.meshes.back().faces.size(), 2u);
+
+    // The same file by another spelling of its path.
+    FileEntry again = modelEntryForPath(root + "/Files/./imported/../imported/tree.obj");
+    EXPECT_EQ(loadModelMesh(state, again), first);
+    EXPECT_EQ(state.meshes.size(), size_t(kBuiltinMeshCount + 1));
+}
+
+TEST_F(ObjFileTest, FailureLeavesTheLibraryAndReports) {
+    for (const std::string& file : {writeFile("Files/empty.obj", "v 1 2 3\n"), path("Files/missing.obj")}) {
+        state.statusLine.clear();
+        EXPECT_EQ(loadModelMesh(state, modelEntryForPath(file)), -1);
+        EXPECT_EQ(state.statusLine, "OBJ model se nepodarilo nacist.");
+        EXPECT_EQ(state.meshes.size(), size_t(kBuiltinMeshCount));
+        EXPECT_EQ(state.meshNames.size(), size_t(kBuiltinMeshCount));
+        EXPECT_EQ(state.meshSources.size(), size_t(kBuiltinMeshCount));
+    }
+}
+
+TEST_F(ObjFileTest, FileAndMemoryReadersAgree) {
+    // Pieces cut across the file reader's chunks must come out the same.
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += "v " + std::to_string(i) + " " + std::to_string(i % 7) + " 0.5\n";
+    std::string longFace = "f";
+    for (int i = 1; i <= 3000; ++i) longFace += " " + std::to_string(i);
+    text += longFace + "\n" + "f -1 -2 -3\n";
+    const std::string file = writeFile("big.obj", text);
+    Mesh fromFile, fromText;
+    ASSERT_TRUE(readObjFile(file, fromFile));
+    ASSERT_TRUE(parseObjText(text, fromText));
+    EXPECT_EQ(facesOf(fromFile), facesOf(fromText));
+    ASSERT_EQ(fromFile.vertices.size(), fromText.vertices.size());
+    EXPECT_EQ(fromFile.vertices.back().x, fromText.vertices.back().x);
+}
+
+}  // namespace
