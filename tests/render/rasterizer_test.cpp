@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "render/rasterizer.h"
+#include "render/reference_raster.h"
+#include "scene/mesh_library.h"
+
+namespace {
+
+class RasterTest : public ::testing::Test {
+protected:
+    FrameBuffer fb;
+    void SetUp() override { resize(64, 48); }
+    void resize(int w, int h) {
+        fb.width = w;
+        fb.height = h;
+        fb.pixels.assign(size_t(w) * size_t(h), 0);
+        fb.depth.assign(size_t(w) * size_t(h), 1.0f);
+    }
+    uint32_t at(int x, int y) const { return fb.pixels[size_t(y) * size_t(fb.width) + size_t(x)]; }
+    int count(uint32_t color) const { return int(std::count(fb.pixels.begin(), fb.pixels.end(), color)); }
+    static ScreenVertex sv(float x, float y, float depth = 0.5f) { return {x, y, depth, 1.0f}; }
+};
+
+TEST_F(RasterTest, FaceBrightnessFigures) {
+    const Vec3 n{0, 0, -1};
+    EXPECT_NEAR(faceBrightness(n, n, n, 0.72f, 0.18f), 0.18f * (1.15f - 0.396f) + (0.62f - 0.0864f) + 0.3f, 1e-6f);
+    EXPECT_NEAR(faceBrightness(n, n, n, 0.72f, 0.18f), 0.9693, 1e-4);
+    // Facing away from the light, the highlight vanishes: only the constant.
+    EXPECT_FLOAT_EQ(faceBrightness(n, {0, 0, 1}, n, 0.72f, 0.18f), 0.3f);
+}
+
+TEST_F(RasterTest, ClipTriangleCases) {
+    const auto v = [](float z, float w, PackedColor color = 0) { return ClipVertex{0, 0, z, w, 0, 0, color}; };
+    struct Case {
+        const char* name;
+        ClipVertex a, b, c;
+        int count;
+    };
+    const Case cases[] = {
+        {"inside both planes", v(0.5f, 1), v(0.2f, 1), v(0.9f, 1), 3},
+        {"one corner behind the near plane", v(-1, 1), v(0.5f, 1), v(0.5f, 1), 4},
+        {"two corners behind the near plane", v(-1, 1), v(-1, 1), v(0.5f, 1), 3},
+        {"wholly behind", v(-1, 1), v(-2, 1), v(-0.5f, 1), 0},
+        {"wholly beyond the far plane", v(2, 1), v(3, 1), v(1.5f, 1), 0},
+        {"cut by both planes", v(-1, 1), v(2, 1), v(0.5f, 1), 5},
+        {"on the near plane counts as inside", v(0, 1), v(0, 1), v(0.5f, 1), 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClipVertex out[kMaxClipVertices];
+        EXPECT_EQ(clipTriangle(c.a, c.b, c.c, out), c.count);
+    }
+    // The walk starts at the edge from the last corner to the first: its cut
+    // comes first, on the plane, with the channels halved and truncated.
+    ClipVertex out[kMaxClipVertices];
+    ASSERT_EQ(clipTriangle(v(-1, 1, 0x000000), v(1, 1, 0xFF00FF), v(1, 1, 0x132131), out), 4);
+    EXPECT_EQ(out[0].z, 0.0f);
+    EXPECT_EQ(out[0].color, 0x091018u);
+    EXPECT_EQ(out[1].color, 0x7F007Fu);
+}
+
+TEST_F(RasterTest, FlatFillMatchesTheReferenceOnRandomTriangles) {
+    // Triangles of every size and winding, partly outside the viewport and
+    // overlapping, against the straightforward per-pixel rule.
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> coord(-20.0f, 84.0f), depth(-0.2f, 1.0f);
+    FrameBuffer expected = fb;
+    const Rect viewport{5, 3, 60, 40};
+    const RasterTarget target = makeRasterTarget(fb, viewport);
+    const ref::Target reference{&expected, viewport};
+    for (int i = 0; i < 400; ++i) {
+        const ScreenVertex a = sv(coord(rng), coord(rng), depth(rng)), b = sv(coord(rng), coord(rng), depth(rng));
+        ScreenVertex c = sv(coord(rng), coord(rng), depth(rng));
+        if (i % 10 == 0) c = sv(a.x + 0.5f, a.y + 0.3f, a.depth);  // slivers
+        const uint32_t color = uint32_t(i) * 2654435761u & 0xFFFFFF;
+        fillTriangleFlat(target, a, b, c, color);
+        ref::fillFlat(reference, a, b, c, color);
+    }
+    EXPECT_EQ(fb.pixels, expected.pixels);
+    EXPECT_EQ(fb.depth, expected.depth);
+}
+
+TEST_F(RasterTest, EqualDepthKeepsTheFirstSurface) {
+    const Rect viewport{0, 0, 64, 48};
+    const RasterTarget target = makeRasterTarget(fb, viewport);
+    fillTriangleFlat(target, sv(0, 0), sv(60, 0), sv(0, 40), 0x111111);
+    const int first = count(0x111111);
+    ASSERT_GT(first, 0);
+    fillTriangleFlat(target, sv(0, 0), sv(60, 0), sv(0, 40), 0x222222);  // the same surface again
+    EXPECT_EQ(count(0x222222), 0);
+    fillTriangleFlat(target, sv(0, 0), sv(60, 0), sv(0, 40, 0.4f), 0x333333);  // nearer over part of it
+    EXPECT_GT(count(0x333333), 0);
+    // A negative depth is never drawn.
+    fillTriangleFlat(target, sv(0, 0, -0.5f), sv(60, 0, -0.5f), sv(0, 40, -0.5f), 0x444444);
+    EXPECT_EQ(count(0x444444), 0);
+}
+
+TEST_F(RasterTest, FillsStayInsideTheViewportRect) {
+    const Rect viewport{10, 8, 30, 20};
+    const RasterTarget target = makeRasterTarget(fb, viewport);
+    fillTriangleFlat(target, sv(-100, -100), sv(200, -100), sv(-100, 200), 0xABCDEF);
+    EXPECT_EQ(count(0xABCDEF), 20 * 12);
+    EXPECT_EQ(at(10, 8), 0xABCDEFu);
+    EXPECT_EQ(at(29, 19), 0xABCDEFu);
+    EXPECT_EQ(at(30, 19), 0u);
+    EXPECT_EQ(at(9, 8), 0u);
+    // A band limits it further.
+    resize(64, 48);
+    fillTriangleFlat(rasterBand(makeRasterTarget(fb, viewport), 12, 14), sv(-100, -100), sv(200, -100),
+                     sv(-100, 200), 0xABCDEF);
+    EXPECT_EQ(count(0xABCDEF), 20 * 2);
+}
+
+TEST_F(RasterTest, LineFromFarOutsideIsClippedToTheViewport) {
+    const Rect viewport{10, 10, 50, 40};
+    FrameBuffer expected = fb;
+    drawLine2D(makeRasterTarget(fb, viewport), -2000000, -1500000, 30, 25, 0xFF0000);
+    ref::line2D({&expected, viewport}, -2000000, -1500000, 30, 25, 0xFF0000);
+    EXPECT_EQ(fb.pixels, expected.pixels);
+    EXPECT_GT(count(0xFF0000), 10);
+    for (int y = 0; y < fb.height; ++y)
+        for (int x = 0; x < fb.width; ++x)
+            if (at(x, y) == 0xFF0000u) {
+                EXPECT_TRUE(viewport.contains(x, y)) << x << "," << y;
+            }
+    EXPECT_EQ(at(30, 25), 0xFF0000u);
+    // A line wholly outside on one side draws nothing; lines leave depth alone.
+    drawLine2D(makeRasterTarget(fb, viewport), -500, 0, -400, 30, 0x00FF00);
+    EXPECT_EQ(count(0x00FF00), 0);
+    EXPECT_EQ(std::count(fb.depth.begin(), fb.depth.end(), 1.0f), long(fb.depth.size()));
+}
+
+TEST_F(RasterTest, LinesOfEveryDirectionMatchTheReference) {
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> coord(-300, 300);
+    const Rect viewport{3, 2, 61, 45};
+    FrameBuffer expected = fb;
+    for (int i = 0; i < 300; ++i) {
+        const int x0 = coord(rng), y0 = coord(rng), x1 = coord(rng) / 4 + 30, y1 = coord(rng) / 4 + 20;
+        const uint32_t color = uint32_t(i + 1) * 40503u & 0xFFFFFF;
+        drawLine2D(makeRasterTarget(fb, viewport), x0, y0, x1, y1, color);
+        ref::line2D({&expected, viewport}, x0, y0, x1, y1, color);
+    }
+    EXPECT_EQ(fb.pixels, expected.pixels);
+}
+
+class MeshDrawTest : public RasterTest {
+protected:
+    const Rect viewport{0, 0, 64, 48};
+    EditorCamera camera;  // at (0, 4, -10) looking down a little
+    MeshLighting lighting() const {
+        MeshLighting l;
+        l.viewProjection = viewProjection(camera, viewport);
+        l.light = normalize({0.2f, 0.9f, -0.4f});
+        l.eye = camera.position;
+        return l;
+    }
+    static Mat4 placed(Vec3 position, Vec3 rotation = {}, Vec3 scale = {1, 1, 1}) {
+        SceneObject o;
+        o.position = position;
+        o.rotation = rotation;
+        o.scale = scale;
+        return localMatrix(o);
+    }
+};
+
+TEST_F(MeshDrawTest, TriangleCrossingTheNearPlaneIsCutAndStillDrawn) {
+    camera.pitch = 0;
+    Mesh mesh;
+    // A floor triangle from behind the camera to well in front of it.
+    mesh.vertices = {{-3, 3, -12, 0x808080}, {3, 3, -12, 0x808080}, {0, 3, 5, 0x808080}};
+    mesh.faces = {{0, 2, 1}, {0, 1, 2}};
+    FrameBuffer expected = fb;
+    MeshMaterial material;
+    drawMesh(makeRasterTarget(fb, viewport), mesh, Mat4{}, lighting(), material);
+    ref::mesh({&expected, viewport}, mesh, Mat4{}, lighting().viewProjection, lighting().light, camera.position,
+              false, 0, material.matte, material.gloss, nullptr, false);
+    EXPECT_GT(std::count_if(fb.pixels.begin(), fb.pixels.end(), [](uint32_t p) { return p != 0; }), 100);
+    EXPECT_EQ(fb.pixels, expected.pixels);
+}
+
+TEST_F(MeshDrawTest, BackFacesAreCulledButOutlined) {
+    EditorState state;
+    buildMeshLibrary(state);
+    const Mesh& ground = state.meshes[kMeshGround];  // faces point down: culled from above
+    MeshMaterial material;
+    drawMesh(makeRasterTarget(fb, viewport), ground, Mat4{}, lighting(), material);
+    EXPECT_EQ(count(0), fb.width * fb.height);
+    material.selected = true;
+    drawMesh(makeRasterTarget(fb, viewport), ground, Mat4{}, lighting(), material);
+    EXPECT_GT(count(0x56D6FF), 20);
+    EXPECT_EQ(count(0) + count(0x56D6FF), fb.width * fb.height);
+}
+
+TEST_F(MeshDrawTest, FlatShadingUsesTheFirstVertexTintAndBrightness) {
+    camera = EditorCamera{{0, 0, -5}, 0, 0};
+    Mesh quad;
+    quad.vertices = {{-1, -1, 0, 0x804020}, {1, -1, 0, 0xFFFFFF}, {1, 1, 0, 0xFFFFFF}, {-1, 1, 0, 0xFFFFFF}};
+    quad.faces = {{0, 3, 2}, {0, 2, 1}};  // facing the camera (-z)
+    MeshLighting l = lighting();
+    l.light = {0, 0, 1};  // behind the quad: brightness 0.3 exactly
+    MeshMaterial material;
+    drawMesh(makeRasterTarget(fb, viewport), quad, Mat4{}, l, material);
+    const uint32_t plain = uint32_t(int(128 * 0.3f)) << 16 | uint32_t(int(64 * 0.3f)) << 8 | uint32_t(int(32 * 0.3f));
+    EXPECT_EQ(at(32, 24), plain);
+    resize(64, 48);
+    material.tint = 0x0080E0;  // (0x80 + 0x00) / 2, (0x40 + 0x80) / 2, (0x20 + 0xE0) / 2
+    drawMesh(makeRasterTarget(fb, viewport), quad, Mat4{}, l, material);
+    EXPECT_EQ(at(32, 24), uint32_t(int(64 * 0.3f)) << 16 | uint32_t(int(96 * 0.3f)) << 8 | uint32_t(int(128 * 0.3f)));
+}
+
+TEST_F(MeshDrawTest, TexturedStretchAndRepeat) {
+    // A 3 x 1 texture on the face at x = 1 of the cube seen straight on.
+    // Columns are trunc((W - 1) s): red below s = 0.5, blue above, green
+    // only at s = 1. Stretch shows it once, Repeat with scale 4 four times.
+    Texture tex;
+    tex.width = 3;
+    tex.height = 1;
+    tex.pixels = {0xFF0000, 0x0000FF, 0x00FF00};
+    resize(200, 60);
+    const Rect wide{0, 0, 200, 60};
+    camera = EditorCamera{{8, 0, 0}, -1.5707964f, 0};  // on +x looking at -x
+    MeshLighting l;
+    l.viewProjection = viewProjection(camera, wide);
+    l.light = {1, 0, 0};
+    l.eye = camera.position;
+    const auto stripes = [&](const Mat4& world, bool repeat) {
+        resize(200, 60);
+        MeshMaterial material;
+        material.texture = &tex;
+        material.repeat = repeat;
+        drawMesh(makeRasterTarget(fb, wide), buildCubeMesh(), world, l, material);
+        FrameBuffer expected;
+        expected.width = 200, expected.height = 60;
+        expected.pixels.assign(200 * 60, 0);
+        expected.depth.assign(200 * 60, 1.0f);
+        ref::mesh({&expected, wide}, buildCubeMesh(), world, l.viewProjection, l.light, l.eye, false, 0,
+                  material.matte, material.gloss, &tex, repeat);
+        EXPECT_EQ(fb.pixels, expected.pixels);
+        int changes = 0;
+        uint32_t last = 0;
+        for (int x = 0; x < 200; ++x) {
+            const uint32_t p = at(x, 30);
+            if (p != 0 && last != 0 && p != last) ++changes;
+            if (p != 0) last = p;
+        }
+        return changes;
+    };
+    EXPECT_EQ(stripes(placed({0, 0, 0}), false), 1);
+    EXPECT_EQ(stripes(placed({0, 0, 0}, {}, {1, 1, 4}), true), 7);
+    // No texture pixels: white texels through the textured path.
+    tex.pixels.clear();
+    tex.width = 0;
+    stripes(placed({0, 0, 0}), false);
+    const uint32_t centre = at(100, 30);
+    EXPECT_EQ(centre >> 16 & 255, centre & 255);
+    EXPECT_GT(centre & 255, 200u);
+}
+
+}  // namespace
