@@ -1,4 +1,7 @@
+#include "assets/icons.h"
 #include "editor/editor_input.h"
+#include "render/frame_composition.h"
+#include "scene/templates.h"
 #include "editor_fixture.h"
 
 namespace {
@@ -121,6 +124,51 @@ TEST_F(ChromeTest, SelectedFileTileIsFramed) {
     EXPECT_NE(pixel(other.left, other.top + 20), 0xFFAA69u);
     EXPECT_EQ(fileTileAt(state, box.left + 3, box.top + 3), 1);
     EXPECT_EQ(fileTileAt(state, box.right + 3, box.top + 3), -1);
+}
+
+TEST_F(ChromeTest, BasicProjectFrameAt1360x820) {
+    // The whole frame as the program composes it: the scene view first, the
+    // chrome over it, with the icons and the basic scene.
+    resetToTemplate(state, SceneTemplate::Basic);
+    loadIcons(state);
+    renderFrame(state);
+    ASSERT_EQ(state.frame.width, 1360);
+    ASSERT_EQ(state.viewportRect, (Rect{230, 42, 1040, 688}));
+    ASSERT_EQ(state.hierarchyRows.size(), state.objects.size());
+    const int bt = 688;
+    const Rect& v = state.viewportRect;
+    expectProbes({
+        {700, 0, 0x4A3E36, "top bar row 0"},
+        {700, 30, 0x1F1A17, "top bar fill"},
+        {700, 41, 0x14100D, "top bar row 41"},
+        {150, 42, 0x4A3E36, "Hierarchy first row"},
+        {150, 43, 0x443B36, "Hierarchy second row"},
+        {0, 500, 0x4A3E36, "Hierarchy first column"},
+        {228, 500, 0x251F1C, "Hierarchy fill beside its marker"},
+        {1100, 42, 0x4A3E36, "Inspector first row"},
+        {1359, 500, 0x14100D, "Inspector last column"},
+        {229, 400, 0x544941, "Hierarchy edge marker"},
+        {1040, 400, 0x544941, "Inspector edge marker"},
+        {700, 687, 0x544941, "bottom edge marker"},
+        {700, 810, 0x211B18, "bottom fill"},
+        {60, bt + 30, 0x342C27, "Files tab, inactive"},
+        {200, bt + 30, 0x805C30, "Console tab, active"},
+        {v.left + 8, v.top + 60, 0x6C5E54, "palette first column"},
+        {v.left + 100, v.top + 36, 0x805C30, "Move button, active"},
+        {v.left + 100, v.top + 68, 0x342C27, "Rotate button"},
+        {v.left + 15, v.top + 30, 0x5CD2FF, "Move active bar"},
+    });
+    // The start-up selection, PlayerCube, is the third row.
+    const int selectedTop = 92 + 28 * state.selectedObject;
+    EXPECT_EQ(pixel(11, selectedTop + 10), 0xE6AA50u);
+    EXPECT_EQ(pixel(200, selectedTop - 4), 0x62482Eu);
+    // The camera row carries its icon: not the panel fill inside the mark.
+    if (state.icons[kIconCamera].loaded()) {
+        int iconPixels = 0;
+        for (int y = 90; y < 108; ++y)
+            for (int x = 20; x < 38; ++x) iconPixels += pixel(x, y) != 0x251F1Cu;
+        EXPECT_GT(iconPixels, 20);
+    }
 }
 
 }  // namespace
