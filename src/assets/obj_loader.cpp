@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -168,6 +169,10 @@ bool parseObjText(std::string_view bytes, Mesh& out) {
 }
 
 bool readObjFile(const std::string& path, Mesh& out) {
+    // Only a regular file: a path in a scene file may name a device or a pipe
+    // (/dev/zero, a FIFO) that would never end.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return false;
     std::ifstream file(path, std::ios::binary);
     if (!file) return false;
     ObjParser parser;

@@ -131,7 +131,9 @@ TEST_F(ObjFileTest, LoadsOncePerFullPath) {
 }
 
 TEST_F(ObjFileTest, FailureLeavesTheLibraryAndReports) {
-    for (const std::string& file : {writeFile("Files/empty.obj", "v 1 2 3\n"), path("Files/missing.obj")}) {
+    // A device or a folder is no model file; /dev/zero would never end.
+    for (const std::string& file :
+         {writeFile("Files/empty.obj", "v 1 2 3\n"), path("Files/missing.obj"), path("Files"), std::string("/dev/zero")}) {
         state.statusLine.clear();
         EXPECT_EQ(loadModelMesh(state, modelEntryForPath(file)), -1);
         EXPECT_EQ(state.statusLine, "OBJ model se nepodarilo nacist.");
