@@ -22,9 +22,31 @@ bool dimensionsAllowed(int64_t width, int64_t height) {
            width * height <= kMaxImagePixels;
 }
 
+uint32_t bigEndian32(const uint8_t* p) {
+    return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
+           (static_cast<uint32_t>(p[2]) << 8) | p[3];
+}
+
+// Walks the chunk list up to IEND and checks that every chunk lies inside the
+// data. libpng allocates a buffer of a chunk's declared length before it
+// reads the chunk, so a 60-byte file declaring a 1 GiB text chunk would cost
+// a 1 GiB allocation; after this check no chunk buffer exceeds the file.
+bool pngChunksFit(const uint8_t* data, size_t size) {
+    size_t pos = 8;
+    while (size - pos >= 12) {
+        const uint64_t length = bigEndian32(data + pos);
+        if (length > 0x7FFFFFFFu || length + 12 > size - pos) return false;
+        const bool end = std::memcmp(data + pos + 4, "IEND", 4) == 0;
+        pos += static_cast<size_t>(length) + 12;
+        if (end) return true;
+    }
+    return false;  // no IEND: the file is cut short
+}
+
 }  // namespace
 
 bool decodePng(const uint8_t* data, size_t size, DecodedImage& out) {
+    if (size < 8 || !pngChunksFit(data, size)) return false;
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;

@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/common/common.h"
+#include "platform/platform.h"
+#include "platform_common/image_test_support.h"
+#include "platform_common/jpeg_fixture.h"
+
+using namespace imagetest;
+
+namespace {
+
+bool decode(const std::vector<uint8_t>& bytes, DecodedImage& out) {
+    return platformDecodeImageBytes(bytes.data(), bytes.size(), out);
+}
+
+struct BmpCase {
+    const char* name;
+    BmpSpec spec;
+    int width, height;
+    std::vector<uint32_t> argb;  // top row first
+};
+
+class BmpDecoding : public ::testing::TestWithParam<BmpCase> {};
+
+TEST_P(BmpDecoding, PixelsComeOutTopRowFirstAsArgb) {
+    const BmpCase& c = GetParam();
+    DecodedImage image;
+    ASSERT_TRUE(decode(makeBmp(c.spec), image));
+    EXPECT_EQ(image.width, c.width);
+    EXPECT_EQ(image.height, c.height);
+    EXPECT_EQ(image.argb, c.argb);
+}
+
+const uint32_t kRgbMasks[] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, BmpDecoding,
+    ::testing::Values(
+        BmpCase{"OnePixel24", {1, 1, 24, 0, 40, {}, {}, 0, {50, 100, 200, 0}}, 1, 1, {0xFFC86432}},
+        // File rows bottom-up: blue, white / red, green; padded to 8 bytes.
+        BmpCase{"BottomUp24",
+                {2, 2, 24, 0, 40, {}, {}, 0, {255, 0, 0, 255, 255, 255, 0, 0, 0, 0, 255, 0, 255, 0, 0, 0}},
+                2, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF}},
+        BmpCase{"TopDown24",
+                {2, -2, 24, 0, 40, {}, {}, 0, {255, 0, 0, 255, 255, 255, 0, 0, 0, 0, 255, 0, 255, 0, 0, 0}},
+                2, 2, {0xFF0000FF, 0xFFFFFFFF, 0xFFFF0000, 0xFF00FF00}},
+        // Bits 101 (bottom) and 010 (top), most significant bit first.
+        BmpCase{"Indexed1",
+                {3, 2, 1, 0, 40, {}, {0x112233, 0xAABBCC}, 0, {0xA0, 0, 0, 0, 0x40, 0, 0, 0}},
+                3, 2, {0xFF112233, 0xFFAABBCC, 0xFF112233, 0xFFAABBCC, 0xFF112233, 0xFFAABBCC}},
+        // Index 15 lies beyond the three colours used: black, not a read past the palette.
+        BmpCase{"Indexed4ShortPalette",
+                {4, 1, 4, 0, 40, {}, {0x0000FF, 0x00FF00, 0xFF0000}, 3, {0x20, 0x1F, 0, 0}},
+                4, 1, {0xFFFF0000, 0xFF0000FF, 0xFF00FF00, 0xFF000000}},
+        BmpCase{"Indexed8", {2, 1, 8, 0, 40, {}, {0x010203, 0x040506}, 2, {1, 0, 0, 0}}, 2, 1,
+                {0xFF040506, 0xFF010203}},
+        BmpCase{"Rgb555", {2, 1, 16, 0, 40, {}, {}, 0, {0x00, 0x7C, 0xE0, 0x03}}, 2, 1, {0xFFFF0000, 0xFF00FF00}},
+        // The fourth byte of BI_RGB 32-bit pixels is unused, not alpha.
+        BmpCase{"Rgb32IgnoresFourthByte", {1, 1, 32, 0, 40, {}, {}, 0, {50, 100, 200, 0}}, 1, 1, {0xFFC86432}},
+        BmpCase{"Bitfields565AfterInfoHeader",
+                {2, 1, 16, 3, 40, {0xF800, 0x07E0, 0x001F}, {}, 0, {0x00, 0xF8, 0xE0, 0x07}}, 2, 1,
+                {0xFFFF0000, 0xFF00FF00}},
+        BmpCase{"V4AlphaMaskKept",
+                {2, 1, 32, 3, 108, {std::begin(kRgbMasks), std::end(kRgbMasks)}, {}, 0,
+                 {0x32, 0x64, 0xC8, 0x80, 0x03, 0x02, 0x01, 0x00}},
+                2, 1, {0x80C86432, 0x00010203}},
+        // An alpha mask that is zero everywhere means an opaque picture.
+        BmpCase{"V5AllZeroAlphaIsOpaque",
+                {1, 1, 32, 3, 124, {std::begin(kRgbMasks), std::end(kRgbMasks)}, {}, 0, {0x32, 0x64, 0xC8, 0x00}},
+                1, 1, {0xFFC86432}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct Refusal {
+    const char* name;
+    std::vector<uint8_t> bytes;
+};
+
+std::vector<uint8_t> withPixelOffset(std::vector<uint8_t> b, uint32_t offset) {
+    set32(b, 10, offset);
+    return b;
+}
+std::vector<uint8_t> cut(std::vector<uint8_t> b, size_t size) {
+    b.resize(std::min(b.size(), size));
+    return b;
+}
+std::vector<uint8_t> withInfoSize(std::vector<uint8_t> b, uint32_t size) {
+    set32(b, 14, size);
+    return b;
+}
+
+const BmpSpec kPixel24{1, 1, 24, 0, 40, {}, {}, 0, {1, 2, 3, 0}};
+
+TEST(BmpRefusals, BadHeadersAndShortDataAreRefusedBeforeAllocating) {
+    const std::vector<uint8_t> pixel = makeBmp(kPixel24);
+    const Refusal cases[] = {
+        {"100000x100000", makeBmp({100000, 100000, 24, 0, 40, {}, {}, 0, {0, 0, 0, 0}})},
+        {"side over the limit", makeBmp({kMaxImageSide + 1, 1, 24, 0, 40, {}, {}, 0, {0, 0, 0, 0}})},
+        {"pixels over the limit", makeBmp({kMaxImageSide, kMaxImageSide, 24, 0, 40, {}, {}, 0, {}})},
+        {"zero width", makeBmp({0, 1, 24, 0, 40, {}, {}, 0, {0, 0, 0, 0}})},
+        {"negative width", makeBmp({-1, 1, 24, 0, 40, {}, {}, 0, {0, 0, 0, 0}})},
+        {"zero height", makeBmp({1, 0, 24, 0, 40, {}, {}, 0, {0, 0, 0, 0}})},
+        {"INT32_MIN height", makeBmp({1, INT32_MIN, 24, 0, 40, {}, {}, 0, {0, 0, 0, 0}})},
+        {"row data one byte short", makeBmp({2, 1, 24, 0, 40, {}, {}, 0, {1, 2, 3, 4, 5}})},
+        {"pixel offset past the end", withPixelOffset(pixel, static_cast<uint32_t>(pixel.size()) + 1)},
+        {"pixel offset inside the header", withPixelOffset(pixel, 20)},
+        {"info header past the end", withInfoSize(pixel, 5000)},
+        {"info header of unknown size", withInfoSize(pixel, 20)},
+        {"cut inside the header", cut(pixel, 30)},
+        {"7 bits per pixel", makeBmp({1, 1, 7, 0, 40, {}, {}, 0, {0, 0, 0, 0}})},
+        {"run-length compression", makeBmp({1, 1, 8, 1, 40, {}, {0}, 1, {0, 0, 0, 0}})},
+        {"palette of 300 colours", makeBmp({1, 1, 8, 0, 40, {}, std::vector<uint32_t>(300, 0), 300, {0, 0, 0, 0}})},
+        {"palette cut by the end of file", cut(makeBmp({1, 1, 8, 0, 40, {}, {1, 2}, 2, {}}), 58)},
+        {"bitfields without masks", cut(makeBmp({1, 1, 32, 3, 40, {0xFF0000, 0xFF00, 0xFF}, {}, 0, {}}), 60)},
+        {"non-contiguous mask", makeBmp({1, 1, 16, 3, 40, {0x0F0F, 0x00F0, 0xF000}, {}, 0, {0, 0, 0, 0}})},
+        {"bitfields at 24 bits", makeBmp({1, 1, 24, 3, 40, {0xFF0000, 0xFF00, 0xFF}, {}, 0, {0, 0, 0, 0}})},
+    };
+    for (const Refusal& c : cases) {
+        DecodedImage image;
+        image.width = 7;
+        EXPECT_FALSE(decode(c.bytes, image)) << c.name;
+        EXPECT_EQ(image.width, 7) << c.name << ": the output changed on failure";
+    }
+}
+
+TEST(PngDecoding, RgbaPixelsAndAlphaArrive) {
+    TempFolder folder;
+    const std::vector<uint32_t> pixels = {0xFFC86432, 0x000A141E, 0x010A141E, 0x80FFFFFF};
+    DecodedImage image;
+    ASSERT_TRUE(decode(makePng(folder, pixels, 2, 2), image));
+    EXPECT_EQ(image.width, 2);
+    EXPECT_EQ(image.height, 2);
+    EXPECT_EQ(image.argb, pixels);
+}
+
+TEST(PngDecoding, TruncatedCorruptAndOversizedFilesAreRefused) {
+    TempFolder folder;
+    std::vector<uint32_t> noise(64 * 64);
+    uint32_t seed = 12345;
+    for (uint32_t& p : noise) p = (seed = seed * 1664525u + 1013904223u) | 0xFF000000u;
+    const std::vector<uint8_t> png = makePng(folder, noise, 64, 64);
+    ASSERT_GT(png.size(), 1000u);
+    DecodedImage image;
+    ASSERT_TRUE(decode(png, image));
+    for (size_t size : {size_t{8}, size_t{20}, size_t{33}, size_t{60}, png.size() / 2, png.size() - 40}) {
+        EXPECT_FALSE(decode(cut(png, size), image)) << "cut at " << size;
+    }
+    std::vector<uint8_t> badCrc = png;
+    badCrc[50] ^= 0x55;  // inside the compressed data: the CRC no longer matches
+    EXPECT_FALSE(decode(badCrc, image));
+
+    // A chunk declaring 1 GiB in a file of a few kilobytes: refused before
+    // any buffer of that size is asked for.
+    std::vector<uint8_t> hugeChunk(png.begin(), png.begin() + 33);
+    const uint8_t header[] = {0x3F, 0xFF, 0xFF, 0xFF, 't', 'E', 'X', 't', 0, 0, 0, 0};
+    hugeChunk.insert(hugeChunk.end(), std::begin(header), std::end(header));
+    hugeChunk.insert(hugeChunk.end(), png.begin() + 33, png.end());
+    EXPECT_FALSE(decode(hugeChunk, image));
+
+    std::vector<uint8_t> wide = png, huge = png;
+    setPngSize(wide, kMaxImageSide + 1, 1);
+    setPngSize(huge, kMaxImageSide, kMaxImageSide);
+    EXPECT_FALSE(decode(wide, image));
+    EXPECT_FALSE(decode(huge, image));
+}
+
+std::vector<uint8_t> solidJpeg() { return {std::begin(kSolidJpeg8x8), std::end(kSolidJpeg8x8)}; }
+
+size_t findMarker(const std::vector<uint8_t>& b, uint8_t marker) {
+    for (size_t i = 0; i + 1 < b.size(); ++i) {
+        if (b[i] == 0xFF && b[i + 1] == marker) return i;
+    }
+    return b.size();
+}
+
+TEST(JpegDecoding, BaselineImageDecodesToItsColour) {
+    DecodedImage image;
+    ASSERT_TRUE(decode(solidJpeg(), image));
+    ASSERT_EQ(image.width, 8);
+    ASSERT_EQ(image.height, 8);
+    for (uint32_t p : image.argb) {
+        EXPECT_EQ(p >> 24, 0xFFu);
+        EXPECT_NEAR(static_cast<int>((p >> 16) & 0xFF), 200, 3);
+        EXPECT_NEAR(static_cast<int>((p >> 8) & 0xFF), 100, 3);
+        EXPECT_NEAR(static_cast<int>(p & 0xFF), 50, 3);
+    }
+}
+
+TEST(JpegDecoding, HuffmanTableWithTooManyCodesIsRefused) {
+    // A DHT segment whose 16 code counts add up to 300 (a table holds at most
+    // 256), followed by 300 symbols so that the length itself is consistent.
+    std::vector<uint8_t> table = {0xFF, 0xC4};
+    const uint16_t length = 2 + 1 + 16 + 300;
+    table.push_back(length >> 8);
+    table.push_back(length & 0xFF);
+    table.push_back(0x00);  // DC table 0
+    for (int i = 0; i < 15; ++i) table.push_back(18);
+    table.push_back(30);
+    for (int i = 0; i < 300; ++i) table.push_back(static_cast<uint8_t>(i));
+    std::vector<uint8_t> bad = solidJpeg();
+    bad.insert(bad.begin() + static_cast<ptrdiff_t>(findMarker(bad, 0xC4)), table.begin(), table.end());
+    DecodedImage image;
+    EXPECT_FALSE(decode(bad, image));
+    EXPECT_EQ(image.width, 0);
+}
+
+TEST(JpegDecoding, BrokenHeadersAreRefusedAndAMissingEndStillDecodes) {
+    DecodedImage image;
+    const std::vector<uint8_t> good = solidJpeg();
+    EXPECT_FALSE(decode(cut(good, findMarker(good, 0xC0) + 4), image));  // cut inside the frame header
+    std::vector<uint8_t> wide = good;
+    const size_t sof = findMarker(wide, 0xC0);
+    ASSERT_LT(sof, wide.size());
+    wide[sof + 7] = (kMaxImageSide + 1) >> 8;
+    wide[sof + 8] = (kMaxImageSide + 1) & 0xFF;
+    EXPECT_FALSE(decode(wide, image));
+    std::vector<uint8_t> zeroWidth = good;
+    zeroWidth[sof + 7] = zeroWidth[sof + 8] = 0;
+    EXPECT_FALSE(decode(zeroWidth, image));
+    // Without its end marker the image is whole: the decoder only warns.
+    EXPECT_TRUE(decode(cut(good, good.size() - 2), image));
+    EXPECT_EQ(image.width, 8);
+}
+
+TEST(ImageSniffing, TheContentDecidesNotTheName) {
+    TempFolder folder;
+    const std::vector<uint8_t> bmp = makeBmp(kPixel24);
+    writeBytes(folder.file("really_a_bmp.png"), bmp);
+    writeBytes(folder.file("empty.bmp"), {});
+    writeBytes(folder.file("gif.bmp"), {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0});
+    std::filesystem::create_directory(folder.path / "folder.png");
+    DecodedImage image;
+    EXPECT_TRUE(platformDecodeImageFile(folder.file("really_a_bmp.png"), image));
+    EXPECT_EQ(image.argb, std::vector<uint32_t>{0xFF030201});
+    for (const char* name : {"empty.bmp", "gif.bmp", "folder.png", "missing.png"}) {
+        EXPECT_FALSE(platformDecodeImageFile(folder.file(name), image)) << name;
+    }
+    EXPECT_FALSE(platformDecodeImageBytes(nullptr, 0, image));
+}
+
+TEST(PngWriting, OpaqueAndAlphaBuffersRoundTrip) {
+    TempFolder folder;
+    // The top byte of the opaque writer's input is ignored, whatever it holds.
+    const std::vector<uint32_t> xrgb = {0x12C86432, 0x00000000, 0xFFFFFFFF, 0x7F010203, 0x00ABCDEF, 0x00102030};
+    DecodedImage image;
+    ASSERT_TRUE(commonWritePng(folder.file("shot.png"), xrgb.data(), 3, 2));
+    ASSERT_TRUE(platformDecodeImageFile(folder.file("shot.png"), image));
+    ASSERT_EQ(image.argb.size(), xrgb.size());
+    for (size_t i = 0; i < xrgb.size(); ++i) EXPECT_EQ(image.argb[i], xrgb[i] | 0xFF000000u);
+
+    const std::vector<uint32_t> argb = {0x00000000, 0x80FF0000, 0xFF00FF00};
+    ASSERT_TRUE(commonWritePngArgb(folder.file("icon.png"), argb.data(), 3, 1));
+    ASSERT_TRUE(platformDecodeImageFile(folder.file("icon.png"), image));
+    EXPECT_EQ(image.argb, argb);
+
+    EXPECT_FALSE(commonWritePng(folder.file("none.png"), xrgb.data(), 0, 2));
+    EXPECT_FALSE(commonWritePng(folder.file("none.png"), nullptr, 3, 2));
+    EXPECT_FALSE(commonWritePng(folder.file("no/such/folder.png"), xrgb.data(), 3, 2));
+    EXPECT_FALSE(std::filesystem::exists(folder.path / "none.png"));
+}
+
+// The public PNG collections, when they are around: every valid file
+// decodes, every file marked corrupt (names starting with 'x') is refused,
+// and no crasher crashes.
+std::filesystem::path testdata() {
+    return "/work/shared/testdata";
+}
+
+TEST(PublicPngFiles, SuiteDecodesAndCorruptFilesAreRefused) {
+    const auto suite = testdata() / "pngsuite";
+    if (!std::filesystem::is_directory(suite)) GTEST_SKIP() << "no " << suite;
+    int checked = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(suite)) {
+        if (entry.path().extension() != ".png") continue;
+        DecodedImage image;
+        const bool ok = platformDecodeImageFile(entry.path().string(), image);
+        const bool corrupt = entry.path().filename().string()[0] == 'x';
+        EXPECT_EQ(ok, !corrupt) << entry.path();
+        if (ok) {
+            EXPECT_EQ(image.argb.size(), static_cast<size_t>(image.width) * image.height);
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+}
+
+TEST(PublicPngFiles, CrashersNeitherCrashNorHang) {
+    const auto crashers = testdata() / "png-crashers";
+    if (!std::filesystem::is_directory(crashers)) GTEST_SKIP() << "no " << crashers;
+    for (const auto& entry : std::filesystem::directory_iterator(crashers)) {
+        DecodedImage image;
+        if (platformDecodeImageFile(entry.path().string(), image)) {
+            EXPECT_EQ(image.argb.size(), static_cast<size_t>(image.width) * image.height) << entry.path();
+        }
+    }
+}
+
+}  // namespace
