@@ -41,8 +41,12 @@ void runCtrlShortcut(EditorState& state, int key) {
 
 void runShortcut(EditorState& state, int key) {
     const bool ctrl = platformCtrlHeld();
-    if (state.editorMode == kModeBlueprint && !state.gameRuntime) return;
-    if (state.editorMode == kModePrefab && !state.gameRuntime) {
+    // A built game is played, not edited: none of the editing commands (nor
+    // the project dialogs, which would turn the player into an editor) act
+    // in the game runtime.
+    if (state.gameRuntime) return;
+    if (state.editorMode == kModeBlueprint) return;
+    if (state.editorMode == kModePrefab) {
         if (key == vk::letter('P') && !ctrl) {
             setStatus(state, "Play mode se spousti jen ve Scene editoru.");
             return;

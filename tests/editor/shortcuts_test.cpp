@@ -80,6 +80,42 @@ TEST_F(ShortcutsTest, BlueprintEditorIgnoresTheCommonTable) {
     EXPECT_EQ(state.transformTool, kToolMove);
 }
 
+TEST_F(ShortcutsTest, GameRuntimeRunsNoEditingCommand) {
+    add("A");
+    add("B");
+    add("C");
+    state.gameRuntime = true;
+    state.playMode = true;
+    state.selectedObject = 2;
+    for (int key : {vk::letter('G'), vk::Delete, vk::Tab, vk::F1 + 2, vk::digit(1)}) runShortcut(state, key);
+    EXPECT_EQ(state.objects.size(), 3u);
+    EXPECT_EQ(state.selectedObject, 2);
+    EXPECT_EQ(state.transformTool, kToolMove);
+    EXPECT_EQ(state.statusLine, kStartStatus);
+}
+
+TEST_F(ShortcutsTest, ObjectCommandsAreBound) {
+    add("Camera");
+    add("Light");
+    add("Cube");
+    state.selectedObject = 2;
+    runShortcut(state, vk::letter('G'));
+    EXPECT_EQ(state.objects.size(), 4u);
+    EXPECT_EQ(state.selectedObject, 3);
+    runShortcut(state, vk::Delete);
+    EXPECT_EQ(state.objects.size(), 3u);
+    deliverKey(vk::Control, true);
+    state.selectedObject = 2;
+    runShortcut(state, vk::letter('D'));
+    EXPECT_EQ(state.objects.back().name, "Cube_Copy");
+    runShortcut(state, vk::letter('C'));
+    EXPECT_TRUE(state.clipboardFull);
+    runShortcut(state, vk::letter('V'));
+    EXPECT_EQ(state.objects.back().name, "Cube_Copy_Paste");
+    deliverKey(vk::Control, false);
+    EXPECT_EQ(state.undoLabels.back(), "Paste object");
+}
+
 TEST_F(ShortcutsTest, PrefabEditorRefusesPlayAndKeepsTheTable) {
     add("A");
     add("B");
