@@ -146,12 +146,16 @@ MessageBoxLayout layoutMessageBox(const MessageBoxModel& box, int width, int hei
     int boxHeight = kBodyTop + int(box.lines.size()) * kLineHeight + 16 + kButtonHeight + 18;
     MessageBoxLayout layout;
     layout.box = centredBox(width, height, boxWidth, boxHeight);
+    // A window too narrow for the box narrows the buttons, never lets them
+    // spill out of it.
+    int room = layout.box.right - layout.box.left - 2 * kPad - (n - 1) * kButtonGap;
+    int buttonWidth = std::max(std::min(kButtonWidth, room / std::max(n, 1)), 8);
     int right = layout.box.right - kPad;
     int top = layout.box.bottom - 18 - kButtonHeight;
     layout.buttons.resize(size_t(n));
     for (int i = n - 1; i >= 0; --i) {
-        layout.buttons[size_t(i)] = {right - kButtonWidth, top, right, top + kButtonHeight};
-        right -= kButtonWidth + kButtonGap;
+        layout.buttons[size_t(i)] = {right - buttonWidth, top, right, top + kButtonHeight};
+        right -= buttonWidth + kButtonGap;
     }
     return layout;
 }
@@ -247,14 +251,21 @@ void drawFolderEntry(PixelTarget t, const FolderEntryModel& entry, const FolderE
     fill(t, {e.left + 1, e.top + 1, e.right, e.top + 2}, kSecondRow);
     fill(t, {e.left, e.bottom - 1, e.right, e.bottom}, kShade);
     fill(t, {e.right - 1, e.top, e.right, e.bottom}, kShade);
-    // A long path shows its end, where the typing happens.
+    // A long path shows its end, where the typing happens: the earliest
+    // code-point start whose tail fits, found by halving (a tail's width
+    // only shrinks as its start moves right).
     std::string shown = entry.text + "|";
-    int room = (e.right - e.left) - 20;
-    size_t from = 0;
-    while (from < shown.size() && platformTextWidth(std::string_view(shown).substr(from), 16, 600) > room) {
-        ++from;
-        while (from < shown.size() && (static_cast<unsigned char>(shown[from]) & 0xC0) == 0x80) ++from;
+    const int room = (e.right - e.left) - 20;
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < shown.size(); ++i)
+        if ((static_cast<unsigned char>(shown[i]) & 0xC0) != 0x80) starts.push_back(i);
+    size_t lo = 0, hi = starts.size() - 1;  // the last start (the bar alone) always counts as fitting
+    while (lo < hi) {
+        size_t mid = (lo + hi) / 2;
+        if (platformTextWidth(std::string_view(shown).substr(starts[mid]), 16, 600) <= room) hi = mid;
+        else lo = mid + 1;
     }
+    size_t from = starts[lo];
     platformDrawText(t, e.left + 10, e.top + 6, std::string_view(shown).substr(from), kEntryText, 16, 600);
     platformDrawText(t, r.left + kPad, r.top + 114, "Enter potvrdi  |  Esc zrusi  |  Backspace maze", kHintColor,
                      13, 400);
