@@ -133,7 +133,9 @@ std::string formatObjectLine(const EditorState& state, const SceneObject& o) {
     w.vec(o.position);
     w.vec(o.rotation);
     w.vec(o.scale);
-    w.text(meshSourceName(state, o));
+    // A model path may hold a tab or a line break (legal in Linux file names);
+    // sanitized, it can no longer split the line and shift every later field.
+    w.text(sanitizeField(meshSourceName(state, o)));
     w.flag(o.hasAnimation);
     w.integer(o.parentIndex);
     w.flag(o.isEntity);

@@ -44,6 +44,15 @@ TEST_F(MeshSourceTest, ModelsAreNamedRelativeToTheProject) {
 
     state.projectFolder = "/somewhere/else";
     EXPECT_EQ(meshSourceName(state, tree), "file:" + inside);
+
+    // A tab in a model's file name must not split the object line.
+    state.projectFolder = root;
+    SceneObject odd;
+    odd.meshIndex = loadModelMesh(state, modelEntryForPath(writeFile("Files/a\tb.obj", kTriangle)));
+    ASSERT_GE(odd.meshIndex, 0);
+    const std::vector<std::string> fields = splitFields(formatObjectLine(state, odd), '\t');
+    ASSERT_EQ(fields.size(), size_t(kObjectLineFields));
+    EXPECT_EQ(fields[11], "file:Files/a b.obj");
 }
 
 TEST_F(MeshSourceTest, FileSourcesLoadOnceOrFail) {
