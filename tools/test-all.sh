@@ -19,7 +19,4 @@ run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== sanitizer build"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-if [ -f tests/lsan.supp ]; then
-  export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
-fi
-run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DVIZO_SANITIZE=ON
+run_suite build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIZO_SANITIZE=ON
