@@ -96,7 +96,7 @@ bool writePrefabObjects(const EditorState& state, const std::string& path, const
 bool readPrefabObjects(EditorState& state, const std::string& path, std::vector<SceneObject>& out) {
     out.clear();
     std::string bytes;
-    if (!readFileBytes(path, bytes)) return false;
+    if (!readObjectFileBytes(path, bytes)) return false;
     parseObjectLines(state, bytes, out);
     return !out.empty();
 }

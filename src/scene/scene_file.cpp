@@ -1,12 +1,21 @@
 #include "scene/scene_file.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "app/utf8.h"
 #include "project/paths.h"
 #include "project/text_file.h"
 #include "scene/object_line.h"
 #include "scene/templates.h"
+
+bool readObjectFileBytes(const std::string& path, std::string& bytes) {
+    // Only a regular file: a path stored in a scene (a spawner's prefab, say)
+    // may name a device or a pipe that never ends.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return false;
+    return readFileBytes(path, bytes);
+}
 
 namespace {
 
@@ -56,7 +65,7 @@ bool writeSceneFile(const EditorState& state, const std::string& path) {
 
 bool readSceneFile(EditorState& state, const std::string& path) {
     std::string bytes;
-    if (!readFileBytes(path, bytes)) return false;
+    if (!readObjectFileBytes(path, bytes)) return false;
 
     resetToTemplate(state, SceneTemplate::Basic);
     state.objects.clear();

@@ -29,6 +29,9 @@ bool readSceneFile(EditorState& state, const std::string& path);
 // dropped, split at line feeds, each line cut into pieces of at most
 // kSceneLinePiece code points, line ends removed from every piece.
 std::vector<std::string> sceneFileLines(std::string_view bytes);
+// The bytes of a regular file (never a folder, device or pipe); false when
+// there is none at the path or it cannot be read.
+bool readObjectFileBytes(const std::string& path, std::string& bytes);
 // Parses every object line of the bytes (other lines are skipped) and
 // appends the objects to out. Models and textures they name are loaded.
 void parseObjectLines(EditorState& state, std::string_view bytes, std::vector<SceneObject>& out);

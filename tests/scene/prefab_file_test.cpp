@@ -102,6 +102,9 @@ TEST_F(PrefabFileTest, ReaderNeedsAnObjectAndLeavesTheSceneAlone) {
     std::vector<SceneObject> read = {named("stale")};
     EXPECT_FALSE(readPrefabObjects(state, path("missing.prefab"), read));
     EXPECT_TRUE(read.empty());
+    // A path from a file may name a folder or a device that never ends.
+    EXPECT_FALSE(readPrefabObjects(state, path("Files"), read));
+    EXPECT_FALSE(readPrefabObjects(state, "/dev/zero", read));
     EXPECT_FALSE(readPrefabObjects(state, writeFile("header.prefab", "VIZORUROVO_PREFAB\t1\r\n"), read));
     EXPECT_EQ(namesOf(state.objects), std::vector<std::string>{"Scene"});
 }

@@ -169,6 +169,7 @@ TEST_F(SceneFileTest, UnreadableFileChangesNothing) {
     state.selectedObject = 0;
     state.undoStack.push_back(state.objects);
     EXPECT_FALSE(readSceneFile(state, path("missing.scene")));
+    EXPECT_FALSE(readSceneFile(state, path("Files")));
     ASSERT_EQ(state.objects.size(), 1u);
     EXPECT_EQ(state.objects[0].name, "keep");
     EXPECT_EQ(state.selectedObject, 0);
