@@ -109,9 +109,7 @@ void editorLeftPress(EditorState& state, int x, int y) {
     computeViewportRect(state, width, height);
     if (overlayOpen(state)) return;
     if (beginPanelResize(state, x, y, width, height)) return;
-    if (y >= bottomPanelTop(state, height) + 10 && y < bottomPanelTop(state, height) + 38 &&
-        pressBottomTab(state, x, y, height))
-        return;
+    if (pressBottomTab(state, x, y, height)) return;
     if (pressFilesBack(state, x, y, height)) return;
     if (pressToolPalette(state, x, y)) return;
     if (beginGizmoDrag(state, x, y)) return;
