@@ -31,6 +31,11 @@ struct SdlBackend {
     bool dropping = false;
     std::vector<std::string> droppedPaths;
     bool destroySent = false;
+
+    // The modifiers as of the last key event taken from SDL's queue, which
+    // is what Ctrl and Shift mean to the handler of the message just handed
+    // out. SDL_GetModState would already include keys still queued behind it.
+    Uint16 modifiers = 0;
 };
 
 SdlBackend& sdlBackend();
@@ -42,6 +47,10 @@ void sdlShowPixels(const uint32_t* pixels, int width, int height);
 // Translates one SDL event into a window message. False when the event means
 // nothing to the program (or only updates the drop being collected).
 bool sdlTranslateEvent(const SDL_Event& event, WindowMessage& out);
+
+// Follows the modifier keys through one event taken from SDL's queue,
+// whether or not it becomes a message.
+void sdlNoteModifiers(const SDL_Event& event);
 
 // The virtual-key code of a key, or 0 when it has none.
 int sdlVirtualKey(const SDL_Keysym& key);

@@ -5,6 +5,7 @@
 // dialog is up; a request to close the window answers the dialog as Esc
 // would and is kept, so the program quits right after.
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -54,11 +55,27 @@ void pumpWhileOutsidePickerRuns() {
     SDL_Event e;
     bool repaint = false;
     while (SDL_PollEvent(&e)) {
+        sdlNoteModifiers(e);
         if (isCloseRequest(e)) keepCloseRequest(e);
         else if (e.type == SDL_WINDOWEVENT) repaint = true;
         else discard(e);
     }
     if (repaint && !b.lastFrame.empty()) sdlShowPixels(b.lastFrame.data(), b.lastFrameWidth, b.lastFrameHeight);
+}
+
+// Waits for the next event, at most kWaitMs, then hands it and every event
+// already queued behind it to `handle` until one of them ends the dialog.
+// Draining the queue before the next repaint keeps fast typing from falling
+// behind one redraw per event.
+template <class Result, class Handle>
+std::optional<Result> handleWaitingEvents(Handle handle) {
+    SDL_Event e;
+    if (!SDL_WaitEventTimeout(&e, kWaitMs)) return std::nullopt;
+    do {
+        sdlNoteModifiers(e);
+        if (std::optional<Result> done = handle(e)) return done;
+    } while (SDL_PollEvent(&e));
+    return std::nullopt;
 }
 
 std::string runFolderEntry(const std::string& title) {
@@ -67,10 +84,7 @@ std::string runFolderEntry(const std::string& title) {
     std::error_code ec;
     std::filesystem::path cwd = std::filesystem::current_path(ec);
     if (!ec) entry.text = cwd.string() + (cwd.string() == "/" ? "" : "/");
-    for (;;) {
-        showDialogFrame([&](PixelTarget t, int w, int h) { drawFolderEntry(t, entry, layoutFolderEntry(w, h)); });
-        SDL_Event e;
-        if (!SDL_WaitEventTimeout(&e, kWaitMs)) continue;
+    auto handle = [&](const SDL_Event& e) -> std::optional<std::string> {
         if (isCloseRequest(e)) {
             keepCloseRequest(e);
             return std::string();
@@ -85,6 +99,11 @@ std::string runFolderEntry(const std::string& title) {
         } else {
             discard(e);
         }
+        return std::nullopt;
+    };
+    for (;;) {
+        showDialogFrame([&](PixelTarget t, int w, int h) { drawFolderEntry(t, entry, layoutFolderEntry(w, h)); });
+        if (std::optional<std::string> done = handleWaitingEvents<std::string>(handle)) return *done;
     }
 }
 
@@ -95,22 +114,15 @@ BoxAnswer platformMessageBox(const std::string& text, const std::string& caption
     MessageBoxModel box = makeMessageBox(text, caption, buttons, defaultAnswer);
     if (!sdlBackend().window) return box.defaultAnswer;
     int pressed = -1;  // the button the left press began on
-    for (;;) {
-        int width = 0, height = 0;
-        platformClientSize(width, height);
-        MessageBoxLayout layout = layoutMessageBox(box, width, height);
-        showDialogFrame([&](PixelTarget t, int, int) { drawMessageBox(t, box, layout); });
-        SDL_Event e;
-        if (!SDL_WaitEventTimeout(&e, kWaitMs)) continue;
+    MessageBoxLayout layout;
+    auto handle = [&](const SDL_Event& e) -> std::optional<BoxAnswer> {
         if (isCloseRequest(e)) {
             keepCloseRequest(e);
-            return *messageBoxKey(box, vk::Escape);
+            return messageBoxKey(box, vk::Escape);
         }
         switch (e.type) {
             case SDL_KEYDOWN:
-                if (!e.key.repeat) {
-                    if (std::optional<BoxAnswer> a = messageBoxKey(box, sdlVirtualKey(e.key.keysym))) return *a;
-                }
+                if (!e.key.repeat) return messageBoxKey(box, sdlVirtualKey(e.key.keysym));
                 break;
             case SDL_MOUSEMOTION: box.hovered = messageBoxButtonAt(layout, e.motion.x, e.motion.y); break;
             case SDL_MOUSEBUTTONDOWN:
@@ -126,6 +138,14 @@ BoxAnswer platformMessageBox(const std::string& text, const std::string& caption
                 break;
             default: discard(e); break;
         }
+        return std::nullopt;
+    };
+    for (;;) {
+        int width = 0, height = 0;
+        platformClientSize(width, height);
+        layout = layoutMessageBox(box, width, height);
+        showDialogFrame([&](PixelTarget t, int, int) { drawMessageBox(t, box, layout); });
+        if (std::optional<BoxAnswer> answer = handleWaitingEvents<BoxAnswer>(handle)) return *answer;
     }
 }
 

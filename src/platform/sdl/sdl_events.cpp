@@ -95,6 +95,10 @@ int sdlVirtualKey(const SDL_Keysym& key) {
     return 0;
 }
 
+void sdlNoteModifiers(const SDL_Event& e) {
+    if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) sdlBackend().modifiers = e.key.keysym.mod;
+}
+
 bool sdlTranslateEvent(const SDL_Event& e, WindowMessage& out) {
     SdlBackend& b = sdlBackend();
     out = WindowMessage{};
@@ -198,6 +202,7 @@ bool platformPollMessage(WindowMessage& out) {
     if (!b.window) return false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        sdlNoteModifiers(e);
         if (sdlTranslateEvent(e, out)) return true;
     }
     return false;

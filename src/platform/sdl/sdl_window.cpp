@@ -97,6 +97,7 @@ bool platformCreateWindow(int clientWidth, int clientHeight, const std::string& 
     SDL_EventState(SDL_DROPBEGIN, SDL_ENABLE);
     SDL_EventState(SDL_DROPCOMPLETE, SDL_ENABLE);
     SDL_StartTextInput();
+    b.modifiers = Uint16(SDL_GetModState());
     return true;
 }
 
@@ -154,6 +155,7 @@ void platformSetCursor(CursorKind cursor) {
     if (b.cursors[i]) SDL_SetCursor(b.cursors[i]);
 }
 
-// Asked at the moment the logic reads them, as a window procedure would.
-bool platformCtrlHeld() { return (SDL_GetModState() & KMOD_CTRL) != 0; }
-bool platformShiftHeld() { return (SDL_GetModState() & KMOD_SHIFT) != 0; }
+// As the messages handed out so far report them: a Ctrl+N typed quickly is
+// still Ctrl+N although the Ctrl release already waits in the queue.
+bool platformCtrlHeld() { return (sdlBackend().modifiers & KMOD_CTRL) != 0; }
+bool platformShiftHeld() { return (sdlBackend().modifiers & KMOD_SHIFT) != 0; }
