@@ -193,7 +193,7 @@ void handleWindowMessage(EditorState& state, const WindowMessage& m) {
                 clientSize(state, w, h);
                 handleHubPress(state, w, h, m.x, m.y);
             } else if (blueprintShown(state)) {
-                // The Blueprint canvas takes its presses itself; it is not built into this editor yet.
+                return;  // the Blueprint canvas owns its presses
             } else if (m.kind == MessageKind::LeftDown) {
                 editorLeftPress(state, m.x, m.y);
             } else {
