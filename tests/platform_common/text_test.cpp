@@ -110,6 +110,7 @@ TEST(TextCache, DrawingAgainRasterisesNothing) {
 TEST(TextWidth, AdvancesAddUpAndGrowWithHeight) {
     EXPECT_EQ(platformTextWidth("", 15, 400), 0);
     EXPECT_EQ(platformTextWidth("abc", 0, 400), 0);
+    EXPECT_EQ(platformTextWidth("abc", 100000, 400), 0);  // absurd heights are refused, not rasterised
     EXPECT_EQ(platformTextWidth("ab", 15, 400), platformTextWidth("a", 15, 400) + platformTextWidth("b", 15, 400));
     EXPECT_GT(platformTextWidth("Scene", 30, 400), platformTextWidth("Scene", 15, 400));
     // A malformed byte still takes room (it shows as a replacement glyph).

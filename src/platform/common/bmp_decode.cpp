@@ -65,7 +65,7 @@ bool decodeBmp(const uint8_t* data, size_t size, DecodedImage& out) {
     if (core) {
         if (infoSize != 12) return false;
         width = u16(info + 4);
-        height = static_cast<int16_t>(u16(info + 6));
+        height = u16(info + 6);  // unsigned: core bitmaps are always bottom-up
         planes = u16(info + 8);
         bpp = u16(info + 10);
     } else {

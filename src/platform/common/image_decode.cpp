@@ -112,7 +112,8 @@ bool platformDecodeImageBytes(const uint8_t* data, size_t size, DecodedImage& ou
 }
 
 bool platformDecodeImageFile(const std::string& path, DecodedImage& out) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
     struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 4) {

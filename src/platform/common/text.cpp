@@ -25,6 +25,10 @@
 
 namespace {
 
+// Cell heights above this draw nothing and measure 0: no caller comes near
+// it (scene texts stop at 128), and a glyph bitmap grows with its square.
+constexpr int kMaxTextHeight = 1024;
+
 struct Glyph {
     int advance = 0;  // whole pixels (hinted)
     int left = 0;     // bitmap offset from the pen, x
@@ -280,7 +284,7 @@ uint32_t commonNextCodePoint(std::string_view s, size_t& i) {
 }
 
 int platformTextWidth(std::string_view textUtf8, int height, int weight) {
-    if (height <= 0 || textUtf8.empty()) return 0;
+    if (height <= 0 || height > kMaxTextHeight || textUtf8.empty()) return 0;
     TextSystem& system = text();
     FaceSlot* slot = faceFor(system, weight);
     if (!slot) return 0;
@@ -294,7 +298,10 @@ int platformTextWidth(std::string_view textUtf8, int height, int weight) {
 
 void platformDrawText(PixelTarget target, int x, int y, std::string_view textUtf8, uint32_t rgb,
                       int height, int weight) {
-    if (!target.pixels || target.width <= 0 || target.height <= 0 || height <= 0 || textUtf8.empty()) return;
+    if (!target.pixels || target.width <= 0 || target.height <= 0 || height <= 0 || height > kMaxTextHeight ||
+        textUtf8.empty()) {
+        return;
+    }
     // Wholly above or below the target: nothing to draw, nothing to rasterise.
     if (y >= target.height || y + height <= 0) return;
     TextSystem& system = text();
