@@ -163,10 +163,14 @@ bool openProject(EditorState& state, const std::string& folder, bool withWindow)
     if (loadProjectFile(state, full)) {
         setStatus(state, "Projekt otevren: " + full);
     } else {
-        resetToTemplate(state, SceneTemplate::Basic);
         state.currentScenePath = defaultScenePath(state);
-        // An existing scene of that name is the user's work: never replace it.
-        if (!pathExists(state.currentScenePath)) writeSceneFile(state, state.currentScenePath);
+        // An existing Main.scene is the user's work: it is shown rather than
+        // the template, so that the next save cannot replace it with the
+        // template's objects. Only when there is none is the template written.
+        if (!isRegularFile(state.currentScenePath) || !readSceneFile(state, state.currentScenePath)) {
+            resetToTemplate(state, SceneTemplate::Basic);
+            if (!pathExists(state.currentScenePath)) writeSceneFile(state, state.currentScenePath);
+        }
         setStatus(state, "Projekt otevren, ale project.vorn nebyl nalezen. Vytvorena vychozi scena.");
     }
 

@@ -19,6 +19,12 @@ void createProjectIn(EditorState& state, const std::string& parent, int projectT
         return;
     }
     const std::string folder = uniqueChildPath(fullPath(parent), kDefaultProjectName);
+    // uniqueChildPath's last answer (name_New) is not checked; a new project
+    // never writes its scene and project file over one that is there.
+    if (pathExists(folder)) {
+        setStatus(state, kTargetExistsMessage);
+        return;
+    }
     state.projectFolder = folder;
     state.filesRoot = joinPath(folder, "Files");
     state.filesFolder = state.filesRoot;

@@ -20,7 +20,9 @@ constexpr std::string_view kPlayerControllerScript =
 void createProject(EditorState& state, int projectTemplate, bool withWindow = true);
 // Creates VizoRurovoProject (or the first free VizoRurovoProject_NN) in the
 // parent folder from the template (0 basic, anything else empty) and opens it.
-// An empty parent means the picker was cancelled.
+// An empty parent means the picker was cancelled. When every candidate name
+// is taken (VizoRurovoProject_New exists too) nothing is written and the
+// target-exists message is shown.
 void createProjectIn(EditorState& state, const std::string& parent, int projectTemplate, bool withWindow = true);
 // Writes Files/scripts/PlayerController.cpp unless a file of that name exists.
 void ensurePlayerControllerScript(EditorState& state);

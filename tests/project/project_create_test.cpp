@@ -75,6 +75,19 @@ TEST_F(CreateProject, CancelledPickerChangesNothing) {
     EXPECT_EQ(state.projectFolder, "before");
 }
 
+TEST_F(CreateProject, NeverWritesIntoAProjectThatIsThere) {
+    makeFolder("parent/VizoRurovoProject");
+    for (int n = 1; n <= 99; ++n)
+        makeFolder("parent/VizoRurovoProject_" + std::string(n < 10 ? "0" : "") + std::to_string(n));
+    makeFile("parent/VizoRurovoProject_New/project.vorn", "theirs");
+    state.projectFolder = "before";
+    createProjectIn(state, path("parent"), kTemplateBasic);
+    EXPECT_EQ(state.statusLine, kTargetExistsMessage);
+    EXPECT_EQ(state.projectFolder, "before");
+    EXPECT_EQ(readBytes(path("parent/VizoRurovoProject_New/project.vorn")), "theirs");
+    EXPECT_FALSE(pathExists(path("parent/VizoRurovoProject_New/Files")));
+}
+
 TEST_F(CreateProject, ExistingPlayerScriptIsKept) {
     state.filesRoot = path("p/Files");
     makeFile("p/Files/scripts/PlayerController.cpp", "mine");

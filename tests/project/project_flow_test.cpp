@@ -106,6 +106,19 @@ TEST_F(ProjectFlow, OpenWithoutProjectFileWritesTheDefaultSceneOnce) {
     EXPECT_EQ(readBytes(state.currentScenePath), "mine");
 }
 
+TEST_F(ProjectFlow, OpenWithoutProjectFileShowsAnExistingMainScene) {
+    const std::string folder = makeProject("onlyFiles");
+    resetToTemplate(state, SceneTemplate::Empty);
+    ASSERT_TRUE(writeSceneFile(state, folder + "/Files/Scenes/Main.scene"));
+    const std::string before = readBytes(folder + "/Files/Scenes/Main.scene");
+    state = EditorState();
+    ASSERT_TRUE(openProject(state, folder, false));
+    // Its two objects are shown, so a save keeps them instead of the template's six.
+    EXPECT_EQ(state.objects.size(), 2u);
+    saveProject(state);
+    EXPECT_EQ(readBytes(folder + "/Files/Scenes/Main.scene"), before);
+}
+
 TEST_F(ProjectFlow, OpenPickedFolder) {
     const std::string folder = makeSavedProject("p");
     makeFolder("plain");
