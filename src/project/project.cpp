@@ -128,7 +128,10 @@ bool loadProjectFile(EditorState& state, const std::string& folder) {
         const std::vector<std::string> fields = splitFields(piece, '\t');
         if (fields.size() >= 2 && fields[0] == "CURRENT_SCENE") {
             scenePath = resolveInFolder(folder, fields[1]);
-            found = true;
+            // The file may come from anyone: a path that climbs out of the
+            // project with ".." would make the next save write over a file
+            // elsewhere, so it counts as naming no scene.
+            found = isWithinFolder(fullPath(scenePath), fullPath(folder));
             break;
         }
     }

@@ -142,10 +142,14 @@ TEST_F(ProjectFile, FallsBackToTheObjectsStoredInTheProjectFile) {
          withHead({"CURRENT_SCENE\tgone.scene", "CURRENT_SCENE\tFiles/Scenes/Main.scene"})},
         {"a key without a value field is skipped", withHead({"CURRENT_SCENE", "CURRENT_SCENE\tgone.scene"})},
         {"full path outside is joined to the folder", withHead({"CURRENT_SCENE\t" + path("p/Files/Scenes/Main.scene")})},
+        {"a path climbing out of the project", withHead({"CURRENT_SCENE\t../outside.scene"})},
+        {"climbing out and back in", withHead({"CURRENT_SCENE\tFiles/../../p2/Files/Scenes/Main.scene"})},
     };
-    // A real Main.scene exists: the fallback must not pick it up by chance.
+    // Real scenes exist, of six objects each: the fallback must not pick one up by chance.
     resetToTemplate(state, SceneTemplate::Basic);
     ASSERT_TRUE(writeSceneFile(state, path("p/Files/Scenes/Main.scene")));
+    ASSERT_TRUE(writeSceneFile(state, path("outside.scene")));
+    ASSERT_TRUE(writeSceneFile(state, path("p2/Files/Scenes/Main.scene")));
     for (const auto& c : cases) {
         ASSERT_TRUE(writeTextFile(path("p/project.vorn"), c.lines));
         EditorState loaded;
