@@ -62,18 +62,26 @@ std::pair<int, int> pngSize(const fs::path& file) {
 TEST_F(DriverRun, ShotWritesTheFrameAsAPngOfTheClientSize) {
     struct Case {
         const char* options;
+        const char* script;
         int width, height;
     };
-    const Case cases[] = {{"", 1360, 820}, {"--size 640x360", 640, 360}};
+    const Case cases[] = {
+        {"", "frame\nshot shot.png\n", 1360, 820},
+        {"--size 640x360", "frame\nshot shot.png\n", 640, 360},
+        // Minimised frames present nothing, so the shot is still the last
+        // frame shown; the next size counts once a frame has shown it.
+        {"", "frame\nresize 0 0\nframe 2\nshot shot.png\n", 1360, 820},
+        {"", "frame\nresize 0 0\nframe\nresize 800 600\nframe\nshot shot.png\n", 800, 600},
+    };
     for (const Case& c : cases) {
         fs::remove(dir / "shot.png");
         // The relative name is taken from where the driver was started, not
         // from --workdir, which the driver changes into before start-up.
-        Result r = run(c.options, "frame\nshot shot.png\n");
+        Result r = run(c.options, c.script);
         EXPECT_EQ(r.code, 0) << r.out;
         EXPECT_EQ(r.out, "exit: 0\n");
         EXPECT_FALSE(fs::exists(dir / "work" / "shot.png"));
-        EXPECT_EQ(pngSize(dir / "shot.png"), std::make_pair(c.width, c.height)) << c.options;
+        EXPECT_EQ(pngSize(dir / "shot.png"), std::make_pair(c.width, c.height)) << c.options << c.script;
     }
 }
 

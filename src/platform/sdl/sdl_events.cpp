@@ -8,7 +8,8 @@
 // 0 and are dropped.
 //
 // What the desktop keeps: a key pressed while Alt is held, and F10, are the
-// desktop's own shortcuts (a system key) and never reach the program.
+// desktop's own shortcuts (a system key) and never reach the program, nor
+// does the text such a press would type.
 #include <array>
 
 #include "platform/sdl/sdl_backend.h"
@@ -132,6 +133,9 @@ bool sdlTranslateEvent(const SDL_Event& e, WindowMessage& out) {
             return true;
         }
         case SDL_TEXTINPUT: {
+            // Alt with a letter is a desktop shortcut, not typing (AltGr,
+            // which types the third-level characters, is the right Alt).
+            if (b.modifiers & KMOD_LALT) return false;
             WindowMessage base;
             base.kind = MessageKind::Char;
             addUtf8CodePoints(e.text.text, base, b.ready);
