@@ -108,6 +108,22 @@ TEST_F(HierarchyTest, ClickSelectsOnReleaseAndFiveStepsIsStillAClick) {
     EXPECT_TRUE(state.undoStack.empty());
 }
 
+TEST_F(HierarchyTest, ReleaseAfterThePressedObjectWentAwaySelectsNothing) {
+    add("A");
+    add("B");
+    add("C");
+    state.selectedObject = 0;
+    drawFrame();
+    editorLeftPress(state, 100, rowTop(2) + 5);
+    state.objects.pop_back();  // the scene changed under the press
+    state.statusLine = "before";
+    hierarchyRelease(state, 100, rowTop(2) + 5);
+    EXPECT_EQ(state.selectedObject, 0);
+    EXPECT_EQ(state.statusLine, "before");
+    EXPECT_FALSE(state.hierarchyPressed);
+    EXPECT_FALSE(headlessMouseCaptured());
+}
+
 TEST_F(HierarchyTest, SixStepsStartADragThatTheReleaseCanAlsoStart) {
     add("A");
     add("B");

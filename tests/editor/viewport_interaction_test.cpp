@@ -157,12 +157,22 @@ TEST_F(ViewportTest, GizmoHitRules) {
     const Point tipY = tipOf(0, 1);
     EXPECT_EQ(gizmoAxisAt(state, int((origin.x + tipY.x) / 2), int((origin.y + tipY.y) / 2)), 2);
 
-    // No visual, no selection, or behind the camera: no gizmo.
+    // No visual, no selection, Play mode (where no gizmo is drawn): nothing.
     state.objects[0].meshIndex = -1;
     EXPECT_EQ(gizmoAxisAt(state, int(tipX.x), int(tipX.y)), 0);
     state.objects[0].meshIndex = 0;
+    state.playMode = true;
+    EXPECT_EQ(gizmoAxisAt(state, int(tipX.x), int(tipX.y)), 0);
+    state.playMode = false;
     state.selectedObject = -1;
     EXPECT_EQ(gizmoAxisAt(state, int(tipX.x), int(tipX.y)), 0);
+
+    // Behind the camera nothing of the gizmo can be grabbed anywhere.
+    state.selectedObject = 0;
+    state.objects[0].position = Vec3{0, 4, -12};
+    const Rect& v = state.viewportRect;
+    for (int y = v.top; y < v.bottom; y += 7)
+        for (int x = v.left; x < v.right; x += 7) ASSERT_EQ(gizmoAxisAt(state, x, y), 0) << x << "," << y;
 }
 
 TEST_F(ViewportTest, GizmoMovesChildAlongWorldAxisUnderRotatedParent) {
