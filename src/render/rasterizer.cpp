@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr uint32_t kOutlineColor = 0x56D6FF;
@@ -13,8 +17,16 @@ struct PixelBox {
     int x0, y0, x1, y1;
 };
 
-int floorToInt(float v) { return int(std::floor(v)); }
-int ceilToInt(float v) { return int(std::ceil(v)); }
+// floor and ceil for the clamped window coordinates (|v| <= 100000), by
+// truncation and one correction: exact, and without a library call.
+int floorToInt(float v) {
+    const int t = int(v);
+    return float(t) > v ? t - 1 : t;
+}
+int ceilToInt(float v) {
+    const int t = int(v);
+    return float(t) < v ? t + 1 : t;
+}
 
 PixelBox pixelBox(const Rect& bounds, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
     // Window coordinates are clamped to +-100000, so the conversions are safe.
@@ -45,6 +57,7 @@ uint32_t shade(uint32_t r, uint32_t g, uint32_t b, float brightness) {
 struct EdgeSetup {
     float px[3], py[3], dx[3], dy[3];
     float area;
+    float tiny;  // |area| * 1e-30: a numerator beyond it divides to a normal float
 };
 
 EdgeSetup edgeSetup(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, float area) {
@@ -54,6 +67,7 @@ EdgeSetup edgeSetup(const ScreenVertex& a, const ScreenVertex& b, const ScreenVe
     e.px[1] = c.x, e.py[1] = c.y, e.dx[1] = a.x - c.x, e.dy[1] = a.y - c.y;
     e.px[2] = a.x, e.py[2] = a.y, e.dx[2] = b.x - a.x, e.dy[2] = b.y - a.y;
     e.area = area;
+    e.tiny = std::fabs(area) * 1e-30f;
     return e;
 }
 
@@ -144,26 +158,191 @@ int clipTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, 
     return count;
 }
 
+namespace {
+
+// The pixels of one row of a triangle's box that can pass the weight test.
+//
+// A weight is fl(fl(fl(qx - p.x) * dy) - r) / area: each step is monotonic
+// in qx (rounding never reverses an order), so along a row every weight is
+// monotonic and "not negative" holds on a prefix or a suffix of the row.
+// The three intervals meet in one span, found from an estimate of each
+// crossing and corrected by evaluating the exact expression, so the span
+// holds exactly the pixels the per-pixel rule would let through. Inputs that
+// are not finite give the whole row (the per-pixel test still applies).
+struct RowWeights {
+    const EdgeSetup* e;
+    float r[3];
+    float numerator(int k, int px) const {
+        const float qx = float(px) + 0.5f;
+        return (qx - e->px[k]) * e->dy[k] - r[k];
+    }
+    float weight(int k, int px) const { return numerator(k, px) / e->area; }
+    bool passes(int k, int px) const { return !(weight(k, px) < 0.0f); }
+    // True only when the weight is surely negative: the numerator has the
+    // opposite sign of the area and is too large for the quotient to
+    // underflow to -0. Saves the division for most pixels outside.
+    bool surelyOutside(int k, int px) const {
+        const float n = numerator(k, px);
+        return e->area > 0.0f ? n < -e->tiny : n > e->tiny;
+    }
+};
+
+constexpr int kSpanMinWidth = 24;
+
+bool rowSpan(const RowWeights& row, bool finite, int& lo, int& hi) {
+    if (!finite) return lo <= hi;
+    const EdgeSetup& e = *row.e;
+    for (int k = 0; k < 3 && lo <= hi; ++k) {
+        const float slope = e.dy[k] / e.area;  // sign of d(weight)/d(qx)
+        if (e.dy[k] == 0.0f || !(slope != 0.0f)) {
+            if (!row.passes(k, lo)) return false;
+            continue;
+        }
+        // Where the weight crosses zero: qx = p.x + r / dy.
+        const double cross = double(e.px[k]) + double(row.r[k]) / double(e.dy[k]) - 0.5;
+        int x = int(std::clamp(cross, double(lo), double(hi)));
+        if (slope > 0.0f) {
+            // Passing pixels form a suffix: find its first pixel.
+            if (row.passes(k, x)) {
+                while (x > lo && row.passes(k, x - 1)) --x;
+            } else {
+                while (x <= hi && !row.passes(k, x)) ++x;
+            }
+            lo = x;
+        } else {
+            // A prefix: find its last pixel.
+            if (row.passes(k, x)) {
+                while (x < hi && row.passes(k, x + 1)) ++x;
+            } else {
+                while (x >= lo && !row.passes(k, x)) --x;
+            }
+            hi = x;
+        }
+    }
+    return lo <= hi;
+}
+
+#if defined(__SSE2__)
+// One row of a flat fill, four pixels per step. Every lane evaluates the
+// same float expressions, in the same order, as the scalar rule (SSE
+// arithmetic is IEEE single precision like scalar float), so the weights,
+// the depth and the pixels written are exactly the scalar ones; only the
+// depth compare and the writes go lane by lane.
+struct FlatLanes {
+    __m128 px[3], dy[3];
+    __m128 area, limit, ad, bd, cd;
+    bool positive;
+};
+
+FlatLanes flatLanes(const EdgeSetup& e, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
+    FlatLanes l;
+    for (int k = 0; k < 3; ++k) {
+        l.px[k] = _mm_set1_ps(e.px[k]);
+        l.dy[k] = _mm_set1_ps(e.dy[k]);
+    }
+    l.area = _mm_set1_ps(e.area);
+    l.positive = e.area > 0.0f;
+    l.limit = _mm_set1_ps(l.positive ? -e.tiny : e.tiny);
+    l.ad = _mm_set1_ps(a.depth);
+    l.bd = _mm_set1_ps(b.depth);
+    l.cd = _mm_set1_ps(c.depth);
+    return l;
+}
+
+// rowEnd is the last pixel index of the buffer row: four-wide loads and
+// stores never cross it, so they stay inside the row and the band.
+void fillRowFlat4(const FlatLanes& l, const RowWeights& row, int lo, int hi, int rowEnd, uint32_t* pixels,
+                  float* depth, uint32_t color) {
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128 area = l.area, limit = l.limit, ad = l.ad, bd = l.bd, cd = l.cd;
+    const bool positive = l.positive;
+    const __m128* px = l.px;
+    const __m128* dy = l.dy;
+    const __m128 r[3] = {_mm_set1_ps(row.r[0]), _mm_set1_ps(row.r[1]), _mm_set1_ps(row.r[2])};
+    const __m128i steps = _mm_set_epi32(3, 2, 1, 0);
+    const __m128i colour = _mm_set1_epi32(int(color));
+    for (int x = lo; x <= hi; x += 4) {
+        const __m128i lane = _mm_add_epi32(_mm_set1_epi32(x), steps);
+        const __m128 qx = _mm_add_ps(_mm_cvtepi32_ps(lane), half);
+        const __m128 n0 = _mm_sub_ps(_mm_mul_ps(_mm_sub_ps(qx, px[0]), dy[0]), r[0]);
+        const __m128 n1 = _mm_sub_ps(_mm_mul_ps(_mm_sub_ps(qx, px[1]), dy[1]), r[1]);
+        const __m128 n2 = _mm_sub_ps(_mm_mul_ps(_mm_sub_ps(qx, px[2]), dy[2]), r[2]);
+        const __m128 out = positive ? _mm_or_ps(_mm_or_ps(_mm_cmplt_ps(n0, limit), _mm_cmplt_ps(n1, limit)),
+                                                _mm_cmplt_ps(n2, limit))
+                                    : _mm_or_ps(_mm_or_ps(_mm_cmpgt_ps(n0, limit), _mm_cmpgt_ps(n1, limit)),
+                                                _mm_cmpgt_ps(n2, limit));
+        // Lanes past the end of the span take no part.
+        const __m128 inSpan = _mm_castsi128_ps(_mm_cmplt_epi32(lane, _mm_set1_epi32(hi + 1)));
+        const __m128 candidates = _mm_andnot_ps(out, inSpan);
+        if (!_mm_movemask_ps(candidates)) continue;
+        const __m128 w0 = _mm_div_ps(n0, area), w1 = _mm_div_ps(n1, area), w2 = _mm_div_ps(n2, area);
+        __m128 pass = _mm_and_ps(_mm_and_ps(_mm_cmpnlt_ps(w0, zero), _mm_cmpnlt_ps(w1, zero)), _mm_cmpnlt_ps(w2, zero));
+        const __m128 z = _mm_add_ps(_mm_add_ps(_mm_mul_ps(w0, ad), _mm_mul_ps(w1, bd)), _mm_mul_ps(w2, cd));
+        pass = _mm_and_ps(_mm_and_ps(pass, candidates), _mm_cmpnlt_ps(z, zero));
+        if (x + 3 <= rowEnd) {
+            // Four whole pixels of this row: load, blend, store back. Lanes
+            // that fail keep their own values.
+            const __m128 stored = _mm_loadu_ps(depth + x);
+            const __m128 write = _mm_and_ps(pass, _mm_cmpgt_ps(stored, z));
+            _mm_storeu_ps(depth + x, _mm_or_ps(_mm_and_ps(write, z), _mm_andnot_ps(write, stored)));
+            const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x));
+            const __m128i mask = _mm_castps_si128(write);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + x),
+                             _mm_or_si128(_mm_and_si128(mask, colour), _mm_andnot_si128(mask, old)));
+            continue;
+        }
+        // At the right edge of the buffer: lane by lane.
+        int lanes = _mm_movemask_ps(pass);
+        alignas(16) float zs[4];
+        _mm_store_ps(zs, z);
+        while (lanes) {
+            const int k = __builtin_ctz(unsigned(lanes));
+            lanes &= lanes - 1;
+            float& d = depth[x + k];
+            if (d > zs[k]) {
+                d = zs[k];
+                pixels[x + k] = color;
+            }
+        }
+    }
+}
+#endif
+
+bool finiteVertices(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
+    return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y) &&
+           std::isfinite(c.x) && std::isfinite(c.y);
+}
+
+}  // namespace
+
 void fillTriangleFlat(const RasterTarget& target, const ScreenVertex& a, const ScreenVertex& b,
                       const ScreenVertex& c, uint32_t color) {
     const float area = signedArea(a, b, c);
-    if (std::fabs(area) < 0.0001f) return;
+    if (!(std::fabs(area) >= 0.0001f)) return;
     const PixelBox box = pixelBox(target.bounds, a, b, c);
     if (box.x0 > box.x1 || box.y0 > box.y1) return;
     const EdgeSetup e = edgeSetup(a, b, c, area);
+    const bool finite = finiteVertices(a, b, c);
+    // Narrow boxes test every pixel; wide ones first find each row's span.
+    const bool wide = box.x1 - box.x0 >= kSpanMinWidth;
     FrameBuffer& fb = *target.frame;
+#if defined(__SSE2__)
+    const FlatLanes lanes = flatLanes(e, a, b, c);
+#endif
     for (int py = box.y0; py <= box.y1; ++py) {
         const float qy = float(py) + 0.5f;
-        const float r0 = e.dx[0] * (qy - e.py[0]);
-        const float r1 = e.dx[1] * (qy - e.py[1]);
-        const float r2 = e.dx[2] * (qy - e.py[2]);
+        const RowWeights row{&e, {e.dx[0] * (qy - e.py[0]), e.dx[1] * (qy - e.py[1]), e.dx[2] * (qy - e.py[2])}};
+        int lo = box.x0, hi = box.x1;
+        if (wide && !rowSpan(row, finite, lo, hi)) continue;
         uint32_t* pixels = fb.pixels.data() + size_t(py) * size_t(fb.width);
         float* depth = fb.depth.data() + size_t(py) * size_t(fb.width);
-        for (int px = box.x0; px <= box.x1; ++px) {
-            const float qx = float(px) + 0.5f;
-            const float w0 = ((qx - e.px[0]) * e.dy[0] - r0) / area;
-            const float w1 = ((qx - e.px[1]) * e.dy[1] - r1) / area;
-            const float w2 = ((qx - e.px[2]) * e.dy[2] - r2) / area;
+#if defined(__SSE2__)
+        fillRowFlat4(lanes, row, lo, hi, fb.width - 1, pixels, depth, color);
+#else
+        for (int px = lo; px <= hi; ++px) {
+            if (row.surelyOutside(0, px) || row.surelyOutside(1, px) || row.surelyOutside(2, px)) continue;
+            const float w0 = row.weight(0, px), w1 = row.weight(1, px), w2 = row.weight(2, px);
             if (w0 < 0.0f || w1 < 0.0f || w2 < 0.0f) continue;
             const float z = w0 * a.depth + w1 * b.depth + w2 * c.depth;
             if (z < 0.0f) continue;
@@ -172,6 +351,7 @@ void fillTriangleFlat(const RasterTarget& target, const ScreenVertex& a, const S
                 pixels[px] = color;
             }
         }
+#endif
     }
 }
 
@@ -179,23 +359,24 @@ void fillTriangleTextured(const RasterTarget& target, const ScreenVertex& a, con
                           const ScreenVertex& c, const float st[6], const Texture* texture, bool repeat,
                           float brightness, PackedColor tint) {
     const float area = signedArea(a, b, c);
-    if (std::fabs(area) < 0.0001f) return;
+    if (!(std::fabs(area) >= 0.0001f)) return;
     const PixelBox box = pixelBox(target.bounds, a, b, c);
     if (box.x0 > box.x1 || box.y0 > box.y1) return;
     const EdgeSetup e = edgeSetup(a, b, c, area);
+    const bool finite = finiteVertices(a, b, c);
+    // Narrow boxes test every pixel; wide ones first find each row's span.
+    const bool wide = box.x1 - box.x0 >= kSpanMinWidth;
     FrameBuffer& fb = *target.frame;
     for (int py = box.y0; py <= box.y1; ++py) {
         const float qy = float(py) + 0.5f;
-        const float r0 = e.dx[0] * (qy - e.py[0]);
-        const float r1 = e.dx[1] * (qy - e.py[1]);
-        const float r2 = e.dx[2] * (qy - e.py[2]);
+        const RowWeights row{&e, {e.dx[0] * (qy - e.py[0]), e.dx[1] * (qy - e.py[1]), e.dx[2] * (qy - e.py[2])}};
+        int lo = box.x0, hi = box.x1;
+        if (wide && !rowSpan(row, finite, lo, hi)) continue;
         uint32_t* pixels = fb.pixels.data() + size_t(py) * size_t(fb.width);
         float* depth = fb.depth.data() + size_t(py) * size_t(fb.width);
-        for (int px = box.x0; px <= box.x1; ++px) {
-            const float qx = float(px) + 0.5f;
-            const float w0 = ((qx - e.px[0]) * e.dy[0] - r0) / area;
-            const float w1 = ((qx - e.px[1]) * e.dy[1] - r1) / area;
-            const float w2 = ((qx - e.px[2]) * e.dy[2] - r2) / area;
+        for (int px = lo; px <= hi; ++px) {
+            if (row.surelyOutside(0, px) || row.surelyOutside(1, px) || row.surelyOutside(2, px)) continue;
+            const float w0 = row.weight(0, px), w1 = row.weight(1, px), w2 = row.weight(2, px);
             if (w0 < 0.0f || w1 < 0.0f || w2 < 0.0f) continue;
             const float z = w0 * a.depth + w1 * b.depth + w2 * c.depth;
             if (z < 0.0f || !(depth[px] > z)) continue;
@@ -309,6 +490,11 @@ uint32_t flatColor(PackedColor color, PackedColor tint, float brightness) {
     return shade(r, g, b, brightness);
 }
 
+void setRows(ScreenTriangle& tri) {
+    tri.top = floorToInt(std::min({tri.v[0].y, tri.v[1].y, tri.v[2].y}));
+    tri.bottom = ceilToInt(std::max({tri.v[0].y, tri.v[1].y, tri.v[2].y}));
+}
+
 bool validFace(const MeshFace& face, size_t vertexCount) {
     return face.a >= 0 && face.b >= 0 && face.c >= 0 && size_t(face.a) < vertexCount && size_t(face.b) < vertexCount &&
            size_t(face.c) < vertexCount;
@@ -402,6 +588,7 @@ void prepareMesh(const Mesh& mesh, const Mat4& world, const MeshLighting& lighti
             std::copy(st, st + 6, tri.st);
             tri.brightness = brightness;
             tri.color = textured ? 0 : flatColor(mesh.vertices[size_t(idx[0])].color, material.tint, brightness);
+            setRows(tri);
             out.triangles.push_back(tri);
             continue;
         }
@@ -434,6 +621,7 @@ void prepareMesh(const Mesh& mesh, const Mat4& world, const MeshLighting& lighti
             }
             tri.brightness = brightness;
             tri.color = color;
+            setRows(tri);
             out.triangles.push_back(tri);
         }
     }
@@ -456,11 +644,15 @@ void prepareMesh(const Mesh& mesh, const Mat4& world, const MeshLighting& lighti
 void fillPreparedMesh(const RasterTarget& target, const PreparedMesh& prepared) {
     if (prepared.texture) {
         for (const ScreenTriangle& tri : prepared.triangles) {
+            if (tri.bottom < target.bounds.top || tri.top >= target.bounds.bottom) continue;
             fillTriangleTextured(target, tri.v[0], tri.v[1], tri.v[2], tri.st, prepared.texture, prepared.repeat,
                                  tri.brightness, prepared.tint);
         }
     } else {
-        for (const ScreenTriangle& tri : prepared.triangles) fillTriangleFlat(target, tri.v[0], tri.v[1], tri.v[2], tri.color);
+        for (const ScreenTriangle& tri : prepared.triangles) {
+            if (tri.bottom < target.bounds.top || tri.top >= target.bounds.bottom) continue;
+            fillTriangleFlat(target, tri.v[0], tri.v[1], tri.v[2], tri.color);
+        }
     }
     for (const OutlineSegment& line : prepared.outline) drawLine2D(target, line.x0, line.y0, line.x1, line.y1, kOutlineColor);
 }

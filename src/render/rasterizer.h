@@ -79,6 +79,7 @@ struct ScreenTriangle {
     float st[6];
     float brightness;
     uint32_t color;  // the flat path's final colour
+    int top, bottom;  // floor of the lowest y and ceil of the highest: the rows it can touch
 };
 struct OutlineSegment {
     int x0, y0, x1, y1;

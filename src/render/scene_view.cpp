@@ -5,6 +5,10 @@
 #include <functional>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "app/utf8.h"
 #include "editor/draw_helpers.h"
 #include "render/camera.h"
@@ -45,7 +49,8 @@ struct MeshJob {
 
 struct ScenePlan {
     std::vector<SceneOp> ops;
-    std::vector<MeshJob> meshes;
+    std::vector<MeshJob> meshes;  // the first meshCount are this frame's; the rest keep their storage
+    size_t meshCount = 0;
     MeshLighting lighting;
     Rect viewport;
     void clear(uint32_t color) {
@@ -75,14 +80,14 @@ struct ScenePlan {
         line(int(sa.x), int(sa.y), int(sb.x), int(sb.y), color);
     }
     void mesh(const Mesh& m, const Mat4& world, const MeshMaterial& material) {
-        MeshJob job;
+        if (meshCount == meshes.size()) meshes.emplace_back();
+        MeshJob& job = meshes[meshCount];
         job.mesh = &m;
         job.world = world;
         job.material = material;
-        meshes.push_back(std::move(job));
         SceneOp op;
         op.kind = SceneOp::MeshDraw;
-        op.mesh = int(meshes.size()) - 1;
+        op.mesh = int(meshCount++);
         ops.push_back(std::move(op));
     }
     void host(std::function<void(FrameBuffer&)> fn) {
@@ -92,6 +97,25 @@ struct ScenePlan {
         ops.push_back(std::move(op));
     }
 };
+
+// Fills n words with one value, sixteen bytes per store.
+void fillWords(uint32_t* out, size_t n, uint32_t value) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i v = _mm_set1_epi32(int(value));
+    for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), v);
+#endif
+    for (; i < n; ++i) out[i] = value;
+}
+
+void fillDepth(float* out, size_t n) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128 one = _mm_set1_ps(1.0f);
+    for (; i + 4 <= n; i += 4) _mm_storeu_ps(out + i, one);
+#endif
+    for (; i < n; ++i) out[i] = 1.0f;
+}
 
 // Plays ops [from, to) on the rows [top, bottom) of the frame.
 void playRows(FrameBuffer& fb, const ScenePlan& plan, size_t from, size_t to, int top, int bottom) {
@@ -112,13 +136,13 @@ void playRows(FrameBuffer& fb, const ScenePlan& plan, size_t from, size_t to, in
                 for (int y = top; y < bottom; ++y) {
                     uint32_t* row = fb.pixels.data() + size_t(y) * size_t(fb.width);
                     float* depth = fb.depth.data() + size_t(y) * size_t(fb.width);
-                    std::fill(depth, depth + fb.width, 1.0f);
+                    fillDepth(depth, size_t(fb.width));
                     if (hasInner && y >= inner.top && y < inner.bottom) {
-                        std::fill(row, row + inner.left, op.color);
-                        std::fill(row + inner.left, row + inner.right, innerColor);
-                        std::fill(row + inner.right, row + fb.width, op.color);
+                        fillWords(row, size_t(inner.left), op.color);
+                        fillWords(row + inner.left, size_t(inner.right - inner.left), innerColor);
+                        fillWords(row + inner.right, size_t(fb.width - inner.right), op.color);
                     } else {
-                        std::fill(row, row + fb.width, op.color);
+                        fillWords(row, size_t(fb.width), op.color);
                     }
                 }
                 if (fused) ++i;
@@ -142,13 +166,13 @@ void playRows(FrameBuffer& fb, const ScenePlan& plan, size_t from, size_t to, in
 // a band full of geometry does not hold up the others.
 int bandCount(int height, int threads) {
     if (threads <= 1) return 1;
-    return std::clamp(height / 8, 1, threads * 4);
+    return std::clamp(height / 8, 1, threads * 3);
 }
 
 void playPlan(FrameBuffer& fb, ScenePlan& plan) {
     if (fb.pixels.empty() || fb.width < 1 || fb.height < 1) return;
     const int threads = renderThreadCount();
-    runRenderTasks(int(plan.meshes.size()), [&plan](int i) {
+    runRenderTasks(int(plan.meshCount), [&plan](int i) {
         MeshJob& job = plan.meshes[size_t(i)];
         prepareMesh(*job.mesh, job.world, plan.lighting, job.material, plan.viewport, job.prepared);
     });
@@ -391,7 +415,7 @@ void drawIconMarker(EditorState& state, const Icon& icon, Vec3 worldPosition, co
 void drawSceneView(EditorState& state, const SceneViewOptions& options) {
     thread_local ScenePlan plan;
     plan.ops.clear();
-    plan.meshes.clear();
+    plan.meshCount = 0;
     buildPlan(state, options, plan);
     playPlan(state.frame, plan);
 }

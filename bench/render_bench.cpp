@@ -1,0 +1,170 @@
+// Frame rendering benchmarks: the scene view of the basic template and of
+// the heavy scene, as drawn (grid, markers, gizmo) and meshes only, on one
+// thread and on all of them; and the floor under any frame, clearing a
+// colour and a depth buffer.
+//
+// With --result-lines the program also times each configuration frame by
+// frame and prints one line per configuration,
+//   RESULT kind=frame backend=project threads=N scene=S res=WxH median=MS min=MS max=MS
+// (meshes only: the like-for-like figure; mode=view grid=on for the view as
+// drawn) and a kind=baseline line for the clear, before the ordinary
+// benchmark output.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "render/sample_scenes.h"
+#include "render/scene_view.h"
+#include "render/thread_pool.h"
+#include "scene/templates.h"
+
+namespace {
+
+enum class Scene { Basic, Heavy };
+
+void setUp(EditorState& state, Scene scene, int width, int height) {
+    if (scene == Scene::Basic) resetToTemplate(state, SceneTemplate::Basic);
+    else buildHeavyScene(state);
+    state.camera = EditorCamera{};
+    ensureFrameBuffer(state.frame, width, height);
+    state.viewportRect = {0, 0, width, height};
+}
+
+int allThreads() { return std::max(1, int(std::thread::hardware_concurrency())); }
+
+// The floor: what any frame costs before drawing anything.
+void clearBuffers(FrameBuffer& fb) {
+    std::fill(fb.pixels.begin(), fb.pixels.end(), 0x2D2219u);
+    std::fill(fb.depth.begin(), fb.depth.end(), 1.0f);
+}
+
+void BM_Clear(benchmark::State& st) {
+    FrameBuffer fb;
+    ensureFrameBuffer(fb, int(st.range(0)), int(st.range(1)));
+    for (auto _ : st) {
+        clearBuffers(fb);
+        benchmark::DoNotOptimize(fb.pixels.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_SceneView(benchmark::State& st) {
+    static EditorState state;
+    setUp(state, st.range(0) == 0 ? Scene::Basic : Scene::Heavy, int(st.range(1)), int(st.range(2)));
+    SceneViewOptions options;
+    options.meshesOnly = st.range(3) != 0;
+    setRenderThreadCount(st.range(4) == 0 ? 1 : allThreads());
+    for (auto _ : st) {
+        drawSceneView(state, options);
+        benchmark::DoNotOptimize(state.frame.pixels.data());
+        benchmark::ClobberMemory();
+    }
+    setRenderThreadCount(1);
+}
+
+// scene (0 basic, 1 heavy), width, height, meshes only, threaded
+BENCHMARK(BM_Clear)->Args({1360, 820})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneView)
+    ->ArgNames({"heavy", "w", "h", "meshesOnly", "threaded"})
+    ->Args({0, 1360, 820, 0, 0})
+    ->Args({0, 1360, 820, 1, 0})
+    ->Args({0, 1920, 1080, 0, 0})
+    ->Args({0, 1920, 1080, 1, 0})
+    ->Args({1, 1360, 820, 0, 0})
+    ->Args({1, 1360, 820, 1, 0})
+    ->Args({0, 1360, 820, 0, 1})
+    ->Args({0, 1360, 820, 1, 1})
+    ->Args({1, 1360, 820, 0, 1})
+    ->Args({1, 1360, 820, 1, 1})
+    ->Args({1, 1920, 1080, 1, 1})
+    ->Unit(benchmark::kMillisecond);
+
+struct Timing {
+    double median, min, max;
+    int frames;
+};
+
+template <typename Fn>
+Timing timeFrames(Fn&& frame) {
+    using Clock = std::chrono::steady_clock;
+    for (int i = 0; i < 20; ++i) frame();
+    std::vector<double> ms;
+    const auto start = Clock::now();
+    while (ms.size() < 200 && (ms.size() < 10 || Clock::now() - start < std::chrono::seconds(20))) {
+        const auto t0 = Clock::now();
+        frame();
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    std::vector<double> sorted = ms;
+    std::sort(sorted.begin(), sorted.end());
+    return {sorted[sorted.size() / 2], sorted.front(), sorted.back(), int(ms.size())};
+}
+
+void printResultLines() {
+    {
+        FrameBuffer fb;
+        ensureFrameBuffer(fb, 1360, 820);
+        const Timing t = timeFrames([&] {
+            clearBuffers(fb);
+            benchmark::DoNotOptimize(fb.pixels.data());
+            benchmark::ClobberMemory();
+        });
+        std::printf("RESULT kind=baseline backend=project what=clear-colour-depth res=1360x820 frames=%d "
+                    "median=%.3f min=%.3f max=%.3f\n",
+                    t.frames, t.median, t.min, t.max);
+    }
+    struct Config {
+        Scene scene;
+        int width, height;
+        bool meshesOnly;
+        int threads;
+    };
+    const int all = allThreads();
+    const Config configs[] = {
+        {Scene::Basic, 1360, 820, true, 1},  {Scene::Heavy, 1360, 820, true, 1},
+        {Scene::Basic, 1360, 820, false, 1}, {Scene::Heavy, 1360, 820, false, 1},
+        {Scene::Basic, 1920, 1080, true, 1}, {Scene::Basic, 1920, 1080, false, 1},
+        {Scene::Basic, 1360, 820, true, all}, {Scene::Heavy, 1360, 820, true, all},
+        {Scene::Basic, 1360, 820, false, all}, {Scene::Heavy, 1360, 820, false, all},
+    };
+    for (const Config& c : configs) {
+        EditorState state;
+        setUp(state, c.scene, c.width, c.height);
+        setRenderThreadCount(c.threads);
+        SceneViewOptions options;
+        options.meshesOnly = c.meshesOnly;
+        const Timing t = timeFrames([&] {
+            drawSceneView(state, options);
+            benchmark::DoNotOptimize(state.frame.pixels.data());
+            benchmark::ClobberMemory();
+        });
+        std::printf("RESULT kind=frame backend=project driver=- threads=%d scene=%s res=%dx%d readback=on %s"
+                    "frames=%d median=%.3f min=%.3f max=%.3f\n",
+                    c.threads, c.scene == Scene::Basic ? "basic" : "heavy", c.width, c.height,
+                    c.meshesOnly ? "" : "mode=view grid=on ", t.frames, t.median, t.min, t.max);
+        std::fflush(stdout);
+    }
+    setRenderThreadCount(1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool resultLines = false;
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--result-lines") == 0) resultLines = true;
+        else args.push_back(argv[i]);
+    }
+    if (resultLines) printResultLines();
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
