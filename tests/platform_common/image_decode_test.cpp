@@ -60,6 +60,9 @@ INSTANTIATE_TEST_SUITE_P(
                 4, 1, {0xFFFF0000, 0xFF0000FF, 0xFF00FF00, 0xFF000000}},
         BmpCase{"Indexed8", {2, 1, 8, 0, 40, {}, {0x010203, 0x040506}, 2, {1, 0, 0, 0}}, 2, 1,
                 {0xFF040506, 0xFF010203}},
+        // "All 256 colours" declared, two written before the pixels: the rest are black.
+        BmpCase{"Indexed8PaletteEndsAtThePixels", {2, 1, 8, 0, 40, {}, {0x010203, 0x040506}, 0, {1, 5, 0, 0}}, 2, 1,
+                {0xFF040506, 0xFF000000}},
         BmpCase{"Rgb555", {2, 1, 16, 0, 40, {}, {}, 0, {0x00, 0x7C, 0xE0, 0x03}}, 2, 1, {0xFFFF0000, 0xFF00FF00}},
         // The fourth byte of BI_RGB 32-bit pixels is unused, not alpha.
         BmpCase{"Rgb32IgnoresFourthByte", {1, 1, 32, 0, 40, {}, {}, 0, {50, 100, 200, 0}}, 1, 1, {0xFFC86432}},
@@ -75,6 +78,27 @@ INSTANTIATE_TEST_SUITE_P(
                 {1, 1, 32, 3, 124, {std::begin(kRgbMasks), std::end(kRgbMasks)}, {}, 0, {0x32, 0x64, 0xC8, 0x00}},
                 1, 1, {0xFFC86432}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The oldest header: 12 bytes, 16-bit unsigned sizes, three-byte palette entries.
+TEST(BmpDecoding, CoreHeaderWithThreeBytePalette) {
+    std::vector<uint8_t> b = {'B', 'M'};
+    put32(b, 0);
+    put32(b, 0);
+    put32(b, 14 + 12 + 6);
+    put32(b, 12);
+    put16(b, 2);  // width
+    put16(b, 1);  // height
+    put16(b, 1);  // planes
+    put16(b, 8);
+    for (uint8_t byte : {0x30, 0x20, 0x10, 0x03, 0x02, 0x01}) b.push_back(byte);  // two BGR entries
+    for (uint8_t byte : {1, 0, 0, 0}) b.push_back(byte);
+    DecodedImage image;
+    ASSERT_TRUE(decode(b, image));
+    EXPECT_EQ(image.argb, (std::vector<uint32_t>{0xFF010203, 0xFF102030}));
+    b[14 + 6] = 0xFF;  // height 65535: not a top-down image, too tall for its data
+    b[14 + 7] = 0xFF;
+    EXPECT_FALSE(decode(b, image));
+}
 
 struct Refusal {
     const char* name;

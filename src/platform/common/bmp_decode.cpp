@@ -3,6 +3,7 @@
 // bottom-up or top-down, every header size from the 12-byte core header to
 // the 124-byte V5. Every offset and size is checked against the data length,
 // and the dimensions against the image limits, before anything is allocated.
+#include <algorithm>
 #include <cstring>
 
 #include "platform/common/image_decode.h"
@@ -108,27 +109,29 @@ bool decodeBmp(const uint8_t* data, size_t size, DecodedImage& out) {
         return false;  // RLE, JPEG and PNG inside BMP are not read
     }
 
-    // The palette of indexed images.
+    // Rows are padded to four bytes; the last row need not carry its padding.
+    const uint64_t stride = ((static_cast<uint64_t>(width) * bpp + 31) / 32) * 4;
+    const uint64_t lastRowBytes = (static_cast<uint64_t>(width) * bpp + 7) / 8;
+    if (pixelOffset < 14 + static_cast<uint64_t>(infoSize) || pixelOffset > size) return false;
+    if (pixelOffset + stride * static_cast<uint64_t>(height - 1) + lastRowBytes > size) return false;
+
+    // The palette of indexed images: the colours used (all 2^bpp when the
+    // header says 0, always for the core header), as far as they fit before
+    // the pixel data; an index beyond them reads as black.
     uint32_t palette[256];
     int paletteSize = 0;
     if (bpp <= 8) {
-        const uint32_t full = 1u << bpp;
-        uint32_t count = colorsUsed == 0 ? full : colorsUsed;
+        if (colorsUsed > 256) return false;
+        uint64_t count = colorsUsed == 0 ? (1u << bpp) : colorsUsed;
         const size_t entry = core ? 3 : 4;
-        if (count > 256) return false;
-        if (paletteStart + static_cast<uint64_t>(count) * entry > size) return false;
+        const uint64_t room = pixelOffset > paletteStart ? (pixelOffset - paletteStart) / entry : 0;
+        count = std::min(count, room);
         for (uint32_t i = 0; i < count; ++i) {
             const uint8_t* p = data + paletteStart + i * entry;
             palette[i] = 0xFF000000u | (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[0];
         }
         paletteSize = static_cast<int>(count);
     }
-
-    // Rows are padded to four bytes; the last row need not carry its padding.
-    const uint64_t stride = ((static_cast<uint64_t>(width) * bpp + 31) / 32) * 4;
-    const uint64_t lastRowBytes = (static_cast<uint64_t>(width) * bpp + 7) / 8;
-    if (pixelOffset < 14 + static_cast<uint64_t>(infoSize) || pixelOffset > size) return false;
-    if (pixelOffset + stride * static_cast<uint64_t>(height - 1) + lastRowBytes > size) return false;
 
     const int w = static_cast<int>(width), h = static_cast<int>(height);
     out.width = w;
