@@ -160,15 +160,9 @@ int clipTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, 
 
 namespace {
 
-// The pixels of one row of a triangle's box that can pass the weight test.
-//
-// A weight is fl(fl(fl(qx - p.x) * dy) - r) / area: each step is monotonic
-// in qx (rounding never reverses an order), so along a row every weight is
-// monotonic and "not negative" holds on a prefix or a suffix of the row.
-// The three intervals meet in one span, found from an estimate of each
-// crossing and corrected by evaluating the exact expression, so the span
-// holds exactly the pixels the per-pixel rule would let through. Inputs that
-// are not finite give the whole row (the per-pixel test still applies).
+// The weights of one row. Each weight is fl(fl(fl(qx - p.x) * dy) - r) / area,
+// the per-pixel rule with the row's product r = dx * (qy - p.y) computed
+// once (the same float expression as per pixel, so the same value).
 struct RowWeights {
     const EdgeSetup* e;
     float r[3];
@@ -177,7 +171,6 @@ struct RowWeights {
         return (qx - e->px[k]) * e->dy[k] - r[k];
     }
     float weight(int k, int px) const { return numerator(k, px) / e->area; }
-    bool passes(int k, int px) const { return !(weight(k, px) < 0.0f); }
     // True only when the weight is surely negative: the numerator has the
     // opposite sign of the area and is too large for the quotient to
     // underflow to -0. Saves the division for most pixels outside.
@@ -187,36 +180,26 @@ struct RowWeights {
     }
 };
 
-constexpr int kSpanMinWidth = 24;
-
-bool rowSpan(const RowWeights& row, bool finite, int& lo, int& hi) {
+// Narrows a row [lo, hi] to the pixels near or inside the triangle, which
+// only saves work: the exact per-pixel test still runs on what is left.
+// Along the row each weight is monotonic in qx and crosses zero at
+// qx = p.x + r / dy. Rounding moves where the float weight changes sign by
+// far less than a pixel for coordinates within the +-100000 clamp (a few
+// units in the last place of the distances involved), so a margin of two
+// pixels beyond each crossing keeps every pixel that can pass. Non-finite
+// inputs keep the whole row.
+bool roughSpan(const RowWeights& row, bool finite, int& lo, int& hi) {
     if (!finite) return lo <= hi;
     const EdgeSetup& e = *row.e;
-    for (int k = 0; k < 3 && lo <= hi; ++k) {
-        const float slope = e.dy[k] / e.area;  // sign of d(weight)/d(qx)
-        if (e.dy[k] == 0.0f || !(slope != 0.0f)) {
-            if (!row.passes(k, lo)) return false;
-            continue;
-        }
-        // Where the weight crosses zero: qx = p.x + r / dy.
+    for (int k = 0; k < 3; ++k) {
+        if (e.dy[k] == 0.0f) continue;
         const double cross = double(e.px[k]) + double(row.r[k]) / double(e.dy[k]) - 0.5;
-        int x = int(std::clamp(cross, double(lo), double(hi)));
-        if (slope > 0.0f) {
-            // Passing pixels form a suffix: find its first pixel.
-            if (row.passes(k, x)) {
-                while (x > lo && row.passes(k, x - 1)) --x;
-            } else {
-                while (x <= hi && !row.passes(k, x)) ++x;
-            }
-            lo = x;
+        if (!std::isfinite(cross)) continue;
+        const bool rising = (e.dy[k] > 0.0f) == (e.area > 0.0f);
+        if (rising) {
+            if (cross - 2.0 > double(lo)) lo = int(std::min(cross - 2.0, double(hi) + 1.0));
         } else {
-            // A prefix: find its last pixel.
-            if (row.passes(k, x)) {
-                while (x < hi && row.passes(k, x + 1)) ++x;
-            } else {
-                while (x >= lo && !row.passes(k, x)) --x;
-            }
-            hi = x;
+            if (cross + 2.0 < double(hi)) hi = int(std::max(std::ceil(cross + 2.0), double(lo) - 1.0));
         }
     }
     return lo <= hi;
@@ -251,7 +234,7 @@ FlatLanes flatLanes(const EdgeSetup& e, const ScreenVertex& a, const ScreenVerte
 
 // rowEnd is the last pixel index of the buffer row: four-wide loads and
 // stores never cross it, so they stay inside the row and the band.
-void fillRowFlat4(const FlatLanes& l, const RowWeights& row, int lo, int hi, int rowEnd, uint32_t* pixels,
+inline __attribute__((always_inline)) void fillRowFlat4(const FlatLanes& l, const RowWeights& row, int lo, int hi, int rowEnd, uint32_t* pixels,
                   float* depth, uint32_t color) {
     const __m128 zero = _mm_setzero_ps();
     const __m128 half = _mm_set1_ps(0.5f);
@@ -324,8 +307,8 @@ void fillTriangleFlat(const RasterTarget& target, const ScreenVertex& a, const S
     if (box.x0 > box.x1 || box.y0 > box.y1) return;
     const EdgeSetup e = edgeSetup(a, b, c, area);
     const bool finite = finiteVertices(a, b, c);
-    // Narrow boxes test every pixel; wide ones first find each row's span.
-    const bool wide = box.x1 - box.x0 >= kSpanMinWidth;
+    // Only rows wider than a few vectors are worth narrowing first.
+    const bool wide = box.x1 - box.x0 >= 24;
     FrameBuffer& fb = *target.frame;
 #if defined(__SSE2__)
     const FlatLanes lanes = flatLanes(e, a, b, c);
@@ -334,7 +317,7 @@ void fillTriangleFlat(const RasterTarget& target, const ScreenVertex& a, const S
         const float qy = float(py) + 0.5f;
         const RowWeights row{&e, {e.dx[0] * (qy - e.py[0]), e.dx[1] * (qy - e.py[1]), e.dx[2] * (qy - e.py[2])}};
         int lo = box.x0, hi = box.x1;
-        if (wide && !rowSpan(row, finite, lo, hi)) continue;
+        if (wide && !roughSpan(row, finite, lo, hi)) continue;
         uint32_t* pixels = fb.pixels.data() + size_t(py) * size_t(fb.width);
         float* depth = fb.depth.data() + size_t(py) * size_t(fb.width);
 #if defined(__SSE2__)
@@ -364,14 +347,14 @@ void fillTriangleTextured(const RasterTarget& target, const ScreenVertex& a, con
     if (box.x0 > box.x1 || box.y0 > box.y1) return;
     const EdgeSetup e = edgeSetup(a, b, c, area);
     const bool finite = finiteVertices(a, b, c);
-    // Narrow boxes test every pixel; wide ones first find each row's span.
-    const bool wide = box.x1 - box.x0 >= kSpanMinWidth;
+    // Only rows wider than a few vectors are worth narrowing first.
+    const bool wide = box.x1 - box.x0 >= 24;
     FrameBuffer& fb = *target.frame;
     for (int py = box.y0; py <= box.y1; ++py) {
         const float qy = float(py) + 0.5f;
         const RowWeights row{&e, {e.dx[0] * (qy - e.py[0]), e.dx[1] * (qy - e.py[1]), e.dx[2] * (qy - e.py[2])}};
         int lo = box.x0, hi = box.x1;
-        if (wide && !rowSpan(row, finite, lo, hi)) continue;
+        if (wide && !roughSpan(row, finite, lo, hi)) continue;
         uint32_t* pixels = fb.pixels.data() + size_t(py) * size_t(fb.width);
         float* depth = fb.depth.data() + size_t(py) * size_t(fb.width);
         for (int px = lo; px <= hi; ++px) {
@@ -535,7 +518,9 @@ void prepareMesh(const Mesh& mesh, const Mat4& world, const MeshLighting& lighti
     const float scaleX = axisLength(0), scaleY = axisLength(1), scaleZ = axisLength(2);
     const bool textured = material.texture != nullptr;
 
-    for (const MeshFace& face : mesh.faces) {
+    const size_t faceCount = mesh.faces.size();
+    for (size_t f = 0; f < faceCount; ++f) {
+        const MeshFace& face = mesh.faces[f];
         const int idx[3] = {face.a, face.b, face.c};
         // A face naming a vertex the mesh does not have is dropped rather
         // than read out of bounds.
@@ -547,6 +532,13 @@ void prepareMesh(const Mesh& mesh, const Mat4& world, const MeshLighting& lighti
         // Back faces are not drawn; the meshes that must show from both sides
         // list their faces in both windings.
         if (!(dot(n, toEye) > 0.0f)) continue;
+        // The same triangle listed next in the other winding has exactly the
+        // negated normal (a cross product with its operands swapped), so
+        // the same view test fails for it: skip it without computing.
+        if (f + 1 < faceCount) {
+            const MeshFace& next = mesh.faces[f + 1];
+            if (next.a == face.a && next.b == face.c && next.c == face.b) ++f;
+        }
         const float brightness = faceBrightness(n, lighting.light, toEye, material.matte, material.gloss);
 
         const Vec4& c0 = cache.clip[size_t(idx[0])];
