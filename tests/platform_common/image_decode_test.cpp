@@ -21,7 +21,7 @@ bool decode(const std::vector<uint8_t>& bytes, DecodedImage& out) {
 
 struct BmpCase {
     const char* name;
-    BmpSpec spec;
+    BmpLayout layout;
     int width, height;
     std::vector<uint32_t> argb;  // top row first
 };
@@ -31,7 +31,7 @@ class BmpDecoding : public ::testing::TestWithParam<BmpCase> {};
 TEST_P(BmpDecoding, PixelsComeOutTopRowFirstAsArgb) {
     const BmpCase& c = GetParam();
     DecodedImage image;
-    ASSERT_TRUE(decode(makeBmp(c.spec), image));
+    ASSERT_TRUE(decode(makeBmp(c.layout), image));
     EXPECT_EQ(image.width, c.width);
     EXPECT_EQ(image.height, c.height);
     EXPECT_EQ(image.argb, c.argb);
@@ -118,7 +118,7 @@ std::vector<uint8_t> withInfoSize(std::vector<uint8_t> b, uint32_t size) {
     return b;
 }
 
-const BmpSpec kPixel24{1, 1, 24, 0, 40, {}, {}, 0, {1, 2, 3, 0}};
+const BmpLayout kPixel24{1, 1, 24, 0, 40, {}, {}, 0, {1, 2, 3, 0}};
 
 TEST(BmpRefusals, BadHeadersAndShortDataAreRefusedBeforeAllocating) {
     const std::vector<uint8_t> pixel = makeBmp(kPixel24);

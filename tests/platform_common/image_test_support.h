@@ -29,7 +29,7 @@ inline void set32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
 // A BMP with a header of `infoSize` bytes (40, 108 or 124), the given masks
 // written where that header keeps them, a palette, and rows exactly as given
 // (already padded, in file order).
-struct BmpSpec {
+struct BmpLayout {
     int32_t width = 1;
     int32_t height = 1;  // negative: top-down
     uint16_t bpp = 24;
@@ -41,7 +41,7 @@ struct BmpSpec {
     std::vector<uint8_t> rows;
 };
 
-inline std::vector<uint8_t> makeBmp(const BmpSpec& s) {
+inline std::vector<uint8_t> makeBmp(const BmpLayout& s) {
     std::vector<uint8_t> b = {'B', 'M'};
     put32(b, 0);  // file size, filled below
     put32(b, 0);

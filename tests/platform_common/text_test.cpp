@@ -38,6 +38,11 @@ struct TextCase {
     int weight;
 };
 
+// Readable case names in test listings.
+[[maybe_unused]] void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.height << "px/" << c.weight;
+}
+
 class TextDrawing : public ::testing::TestWithParam<TextCase> {};
 
 // Every pixel the text touches lies in its cell, (x, y, x + advance, y + h),
