@@ -11,7 +11,10 @@
 // benchmark output.
 #include <benchmark/benchmark.h>
 
+#include <emmintrin.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -37,10 +40,25 @@ void setUp(EditorState& state, Scene scene, int width, int height) {
 
 int allThreads() { return std::max(1, int(std::thread::hardware_concurrency())); }
 
-// The floor: what any frame costs before drawing anything.
+// The floor: what any frame costs before drawing anything, clearing both
+// buffers with sixteen-byte streaming stores (the fastest clear this
+// machine offers without AVX).
 void clearBuffers(FrameBuffer& fb) {
-    std::fill(fb.pixels.begin(), fb.pixels.end(), 0x2D2219u);
-    std::fill(fb.depth.begin(), fb.depth.end(), 1.0f);
+    const size_t n = fb.pixels.size();
+    uint32_t* pixels = fb.pixels.data();
+    float* depth = fb.depth.data();
+    size_t i = 0;
+    for (; i < n && (reinterpret_cast<uintptr_t>(pixels + i) & 15) != 0; ++i) pixels[i] = 0x2D2219u, depth[i] = 1.0f;
+    const __m128i colour = _mm_set1_epi32(0x2D2219);
+    const __m128 one = _mm_set1_ps(1.0f);
+    const bool depthAligned = (reinterpret_cast<uintptr_t>(depth + i) & 15) == 0;
+    for (; i + 4 <= n; i += 4) {
+        _mm_stream_si128(reinterpret_cast<__m128i*>(pixels + i), colour);
+        if (depthAligned) _mm_stream_ps(depth + i, one);
+        else _mm_storeu_ps(depth + i, one);
+    }
+    for (; i < n; ++i) pixels[i] = 0x2D2219u, depth[i] = 1.0f;
+    _mm_sfence();
 }
 
 void BM_Clear(benchmark::State& st) {
@@ -114,9 +132,10 @@ void printResultLines() {
             benchmark::DoNotOptimize(fb.pixels.data());
             benchmark::ClobberMemory();
         });
+        const double gigabytes = double(fb.pixels.size()) * 8.0 / 1e9;
         std::printf("RESULT kind=baseline backend=project what=clear-colour-depth res=1360x820 frames=%d "
-                    "median=%.3f min=%.3f max=%.3f\n",
-                    t.frames, t.median, t.min, t.max);
+                    "median=%.3f min=%.3f max=%.3f gbps=%.1f\n",
+                    t.frames, t.median, t.min, t.max, gigabytes / (t.median / 1000.0));
     }
     struct Config {
         Scene scene;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -98,12 +99,15 @@ struct ScenePlan {
     }
 };
 
-// Fills n words with one value, sixteen bytes per store.
+// Fills n words with one value, sixteen bytes per store. The clear writes
+// the whole frame once and reads none of it, so the aligned middle goes
+// around the cache (streaming stores; playRows fences after the clear).
 void fillWords(uint32_t* out, size_t n, uint32_t value) {
     size_t i = 0;
 #if defined(__SSE2__)
     const __m128i v = _mm_set1_epi32(int(value));
-    for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), v);
+    for (; i < n && (reinterpret_cast<uintptr_t>(out + i) & 15) != 0; ++i) out[i] = value;
+    for (; i + 4 <= n; i += 4) _mm_stream_si128(reinterpret_cast<__m128i*>(out + i), v);
 #endif
     for (; i < n; ++i) out[i] = value;
 }
@@ -112,7 +116,8 @@ void fillDepth(float* out, size_t n) {
     size_t i = 0;
 #if defined(__SSE2__)
     const __m128 one = _mm_set1_ps(1.0f);
-    for (; i + 4 <= n; i += 4) _mm_storeu_ps(out + i, one);
+    for (; i < n && (reinterpret_cast<uintptr_t>(out + i) & 15) != 0; ++i) out[i] = 1.0f;
+    for (; i + 4 <= n; i += 4) _mm_stream_ps(out + i, one);
 #endif
     for (; i < n; ++i) out[i] = 1.0f;
 }
@@ -145,6 +150,9 @@ void playRows(FrameBuffer& fb, const ScenePlan& plan, size_t from, size_t to, in
                         fillWords(row, size_t(fb.width), op.color);
                     }
                 }
+#if defined(__SSE2__)
+                _mm_sfence();
+#endif
                 if (fused) ++i;
                 break;
             }
