@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/utf8.h"
+
 namespace {
 
 // The separator before a new value: a comma unless it is the first member of
@@ -20,18 +22,8 @@ void beginValue(JsonWriter& w) {
 
 // The length of the valid UTF-8 sequence at s[i], or 0 when it is not one.
 size_t validSequenceLength(std::string_view s, size_t i) {
-    unsigned char lead = (unsigned char)s[i];
-    size_t extra = lead < 0x80 ? 0 : (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : (lead >> 3) == 30 ? 3 : 9;
-    if (extra == 9 || s.size() - i <= extra) return 0;
-    uint32_t cp = extra == 0 ? lead : lead & (0x3Fu >> extra);
-    for (size_t k = 1; k <= extra; ++k) {
-        unsigned char next = (unsigned char)s[i + k];
-        if ((next & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (next & 0x3F);
-    }
-    static constexpr uint32_t kMinimum[4] = {0, 0x80, 0x800, 0x10000};
-    if (cp < kMinimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return extra + 1;
+    size_t next = i;
+    return utf8::decode(s, next) == utf8::kInvalid ? 0 : next - i;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "app/utf8.h"
 #include "headless_driver/state_json.h"
 
 namespace {
@@ -135,28 +136,13 @@ WindowMessage mouseMessage(MessageKind kind, int x, int y) {
     return m;
 }
 
-// Decodes UTF-8 into code points; each malformed byte becomes U+FFFD so that
-// `type` never silently drops input.
+// The code points of a UTF-8 text; each malformed byte becomes U+FFFD so
+// that `type` never silently drops input.
 std::vector<uint32_t> codePoints(std::string_view s) {
-    static constexpr uint32_t kMinimum[4] = {0, 0x80, 0x800, 0x10000};
     std::vector<uint32_t> out;
-    size_t i = 0;
-    while (i < s.size()) {
-        unsigned char lead = (unsigned char)s[i];
-        int extra = lead < 0x80 ? 0 : (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : (lead >> 3) == 30 ? 3 : -1;
-        bool ok = extra >= 0 && s.size() - i > size_t(extra);
-        uint32_t cp = 0;
-        if (ok) {
-            cp = extra == 0 ? lead : lead & (0x3Fu >> extra);
-            for (int k = 1; ok && k <= extra; ++k) {
-                unsigned char next = (unsigned char)s[i + size_t(k)];
-                ok = (next & 0xC0) == 0x80;
-                cp = (cp << 6) | (next & 0x3F);
-            }
-            ok = ok && cp >= kMinimum[extra] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
-        }
-        out.push_back(ok ? cp : 0xFFFD);
-        i += ok ? size_t(extra) + 1 : 1;
+    for (size_t i = 0; i < s.size();) {
+        uint32_t cp = utf8::decode(s, i);
+        out.push_back(cp == utf8::kInvalid ? 0xFFFD : cp);
     }
     return out;
 }

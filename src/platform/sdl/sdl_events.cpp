@@ -10,8 +10,7 @@
 // What the desktop keeps: a key pressed while Alt is held, and F10, are the
 // desktop's own shortcuts (a system key) and never reach the program, nor
 // does the text such a press would type.
-#include <array>
-
+#include "platform/common/common.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {
@@ -53,24 +52,10 @@ bool isSystemKey(const SDL_Keysym& key, int code) {
     return code == 0x79 /* F10 */ || code == 0x12 /* Alt itself */ || (key.mod & KMOD_ALT) != 0;
 }
 
-void addUtf8CodePoints(const char* text, WindowMessage base, std::deque<WindowMessage>& out) {
-    const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
-    while (*s) {
-        uint32_t cp = *s;
-        int extra = cp < 0x80 ? 0 : (cp >> 5) == 6 ? 1 : (cp >> 4) == 14 ? 2 : (cp >> 3) == 30 ? 3 : -1;
-        if (extra < 0) {
-            ++s;
-            continue;
-        }
-        cp = extra == 0 ? cp : cp & (0x3Fu >> extra);
-        int k = 1;
-        for (; k <= extra && (s[k] & 0xC0) == 0x80; ++k) cp = (cp << 6) | (s[k] & 0x3F);
-        if (k <= extra) {  // cut short: skip the lead byte only
-            ++s;
-            continue;
-        }
-        s += extra + 1;
-        base.character = cp;
+void addCodePoints(const char* text, WindowMessage base, std::deque<WindowMessage>& out) {
+    const std::string_view s(text);
+    for (size_t i = 0; i < s.size();) {
+        base.character = commonNextCodePoint(s, i);
         out.push_back(base);
     }
 }
@@ -138,7 +123,7 @@ bool sdlTranslateEvent(const SDL_Event& e, WindowMessage& out) {
             if (b.modifiers & KMOD_LALT) return false;
             WindowMessage base;
             base.kind = MessageKind::Char;
-            addUtf8CodePoints(e.text.text, base, b.ready);
+            addCodePoints(e.text.text, base, b.ready);
             if (b.ready.empty()) return false;
             out = b.ready.front();
             b.ready.pop_front();
