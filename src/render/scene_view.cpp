@@ -123,7 +123,10 @@ void fillDepth(float* out, size_t n) {
 }
 
 // Plays ops [from, to) on the rows [top, bottom) of the frame.
-void playRows(FrameBuffer& fb, const ScenePlan& plan, size_t from, size_t to, int top, int bottom) {
+// With prepareHere the meshes are prepared as they come (one thread: the
+// triangles of a mesh are filled while they are still in the cache);
+// otherwise they were all prepared before, in parallel.
+void playRows(FrameBuffer& fb, ScenePlan& plan, size_t from, size_t to, int top, int bottom, bool prepareHere) {
     const RasterTarget target = rasterBand(makeRasterTarget(fb, plan.viewport), top, bottom);
     for (size_t i = from; i < to; ++i) {
         const SceneOp& op = plan.ops[i];
@@ -164,7 +167,13 @@ void playRows(FrameBuffer& fb, const ScenePlan& plan, size_t from, size_t to, in
                 break;
             }
             case SceneOp::Line: drawLine2D(target, op.x0, op.y0, op.x1, op.y1, op.color); break;
-            case SceneOp::MeshDraw: fillPreparedMesh(target, plan.meshes[size_t(op.mesh)].prepared); break;
+            case SceneOp::MeshDraw: {
+                MeshJob& job = plan.meshes[size_t(op.mesh)];
+                if (prepareHere)
+                    prepareMesh(*job.mesh, job.world, plan.lighting, job.material, plan.viewport, job.prepared);
+                fillPreparedMesh(target, job.prepared);
+                break;
+            }
             case SceneOp::Host: break;
         }
     }
@@ -180,11 +189,14 @@ int bandCount(int height, int threads) {
 void playPlan(FrameBuffer& fb, ScenePlan& plan) {
     if (fb.pixels.empty() || fb.width < 1 || fb.height < 1) return;
     const int threads = renderThreadCount();
-    runRenderTasks(int(plan.meshCount), [&plan](int i) {
-        MeshJob& job = plan.meshes[size_t(i)];
-        prepareMesh(*job.mesh, job.world, plan.lighting, job.material, plan.viewport, job.prepared);
-    });
     const int bands = bandCount(fb.height, threads);
+    const bool prepareHere = bands == 1;
+    if (!prepareHere) {
+        runRenderTasks(int(plan.meshCount), [&plan](int i) {
+            MeshJob& job = plan.meshes[size_t(i)];
+            prepareMesh(*job.mesh, job.world, plan.lighting, job.material, plan.viewport, job.prepared);
+        });
+    }
     size_t from = 0;
     while (from < plan.ops.size()) {
         size_t to = from;
@@ -193,7 +205,7 @@ void playPlan(FrameBuffer& fb, ScenePlan& plan) {
             runRenderTasks(bands, [&](int band) {
                 const int top = int(int64_t(fb.height) * band / bands);
                 const int bottom = int(int64_t(fb.height) * (band + 1) / bands);
-                playRows(fb, plan, from, to, top, bottom);
+                playRows(fb, plan, from, to, top, bottom, prepareHere);
             });
         }
         if (to < plan.ops.size()) plan.ops[to].host(fb);
