@@ -7,6 +7,7 @@
 // be had, the frame is blitted onto the window surface instead.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/sdl/sdl_backend.h"
 
@@ -69,6 +70,15 @@ bool platformCreateWindow(int clientWidth, int clientHeight, const std::string& 
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", "vizorurovo", 1);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "vizorurovo: cannot open the display: %s\n", SDL_GetError());
+        return false;
+    }
+    // With no display SDL falls back to drawing nowhere; a window nobody can
+    // see is a failure to create one, unless that driver was asked for.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (invisible && !std::getenv("SDL_VIDEODRIVER")) {
+        std::fprintf(stderr, "vizorurovo: cannot create the window: no display is available\n");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     b.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, clientWidth,
