@@ -5,6 +5,7 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <xmmintrin.h>
 #endif
 
 namespace {
@@ -321,6 +322,13 @@ void fillTriangleFlat(const RasterTarget& target, const ScreenVertex& a, const S
         uint32_t* pixels = fb.pixels.data() + size_t(py) * size_t(fb.width);
         float* depth = fb.depth.data() + size_t(py) * size_t(fb.width);
 #if defined(__SSE2__)
+        if (py < box.y1) {
+            // Rows are a whole buffer row apart: ask for the next row's lines
+            // now, while this row is computed.
+            const size_t next = size_t(fb.width) + size_t(box.x0);
+            _mm_prefetch(reinterpret_cast<const char*>(depth + next), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(pixels + next), _MM_HINT_T0);
+        }
         fillRowFlat4(lanes, row, lo, hi, fb.width - 1, pixels, depth, color);
 #else
         for (int px = lo; px <= hi; ++px) {
