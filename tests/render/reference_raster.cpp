@@ -203,8 +203,8 @@ void mesh(const Target& t, const Mesh& m, const Mat4& world, const Mat4& vp, Vec
         if (!(dot(n, c) > 0)) continue;
         const float d = std::max(dot(n, light), 0.0f);
         const Vec3 h = normalize(light + c);
-        const float spec = std::pow(std::max(dot(n, h), 0.0f), (1 - matte) * 72 + 8);
-        const float I = spec * gloss * (1.15f - 0.55f * matte) + (0.62f - 0.12f * matte) * d + 0.3f;
+        const float highlight = std::pow(std::max(dot(n, h), 0.0f), (1 - matte) * 72 + 8);
+        const float I = highlight * gloss * (1.15f - 0.55f * matte) + (0.62f - 0.12f * matte) * d + 0.3f;
         std::vector<CV> poly;
         for (int k = 0; k < 3; ++k) {
             float s, tt;
