@@ -1,0 +1,78 @@
+// Benchmarks of the editor beside the 3D view: the chrome with its text
+// over the basic scene, and writing and reading a scene of 10,000 objects.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "editor/chrome.h"
+#include "editor/layout.h"
+#include "platform/headless/headless_control.h"
+#include "scene/scene_file.h"
+#include "scene/templates.h"
+
+namespace {
+
+void BM_EditorChrome(benchmark::State& run) {
+    headlessReset(1360, 820, 1.0 / 60.0);
+    EditorState state;
+    resetToTemplate(state, SceneTemplate::Basic);
+    ensureFrameBuffer(state.frame, 1360, 820);
+    computeViewportRect(state, 1360, 820);
+    for (auto _ : run) {
+        drawEditorChrome(state);
+        benchmark::DoNotOptimize(state.frame.pixels.data());
+    }
+}
+BENCHMARK(BM_EditorChrome)->Unit(benchmark::kMicrosecond);
+
+// A scene of n objects cycling through the kinds the templates hold.
+EditorState bigScene(int n) {
+    EditorState state;
+    resetToTemplate(state, SceneTemplate::Basic);
+    const std::vector<SceneObject> kinds = state.objects;
+    state.objects.clear();
+    state.objects.reserve(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        SceneObject o = kinds[size_t(i) % kinds.size()];
+        o.name = "Object " + std::to_string(i);
+        o.position = Vec3{float(i % 100), float(i / 100), 0.5f};
+        o.parentIndex = (i % 10 == 0) ? -1 : i - 1;
+        state.objects.push_back(o);
+    }
+    return state;
+}
+
+std::string benchFolder() {
+    const auto dir = std::filesystem::temp_directory_path() / "vizo_bench_scene";
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+void BM_WriteScene10k(benchmark::State& run) {
+    headlessReset(1360, 820, 1.0 / 60.0);
+    const EditorState state = bigScene(10000);
+    const std::string path = benchFolder() + "/big.scene";
+    for (auto _ : run) {
+        if (!writeSceneFile(state, path)) run.SkipWithError("write failed");
+    }
+}
+BENCHMARK(BM_WriteScene10k)->Unit(benchmark::kMillisecond);
+
+void BM_ReadScene10k(benchmark::State& run) {
+    headlessReset(1360, 820, 1.0 / 60.0);
+    const EditorState source = bigScene(10000);
+    const std::string path = benchFolder() + "/big-read.scene";
+    if (!writeSceneFile(source, path)) {
+        run.SkipWithError("write failed");
+        return;
+    }
+    EditorState state;
+    resetToTemplate(state, SceneTemplate::Basic);
+    for (auto _ : run) {
+        if (!readSceneFile(state, path) || state.objects.size() != 10000) run.SkipWithError("read failed");
+    }
+}
+BENCHMARK(BM_ReadScene10k)->Unit(benchmark::kMillisecond);
+
+}  // namespace
