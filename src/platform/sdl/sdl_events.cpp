@@ -48,6 +48,13 @@ constexpr ScancodeKey kScancodeKeys[] = {
     {SDL_SCANCODE_RIGHTBRACKET, 0xDD}, {SDL_SCANCODE_APOSTROPHE, 0xDE}, {SDL_SCANCODE_NONUSBACKSLASH, 0xE2},
 };
 
+// The keypad without Num Lock is a second set of navigation keys.
+constexpr ScancodeKey kKeypadNavigation[] = {
+    {SDL_SCANCODE_KP_0, 0x2D}, {SDL_SCANCODE_KP_1, 0x23}, {SDL_SCANCODE_KP_2, 0x28}, {SDL_SCANCODE_KP_3, 0x22},
+    {SDL_SCANCODE_KP_4, 0x25}, {SDL_SCANCODE_KP_5, 0x0C}, {SDL_SCANCODE_KP_6, 0x27}, {SDL_SCANCODE_KP_7, 0x24},
+    {SDL_SCANCODE_KP_8, 0x26}, {SDL_SCANCODE_KP_9, 0x21}, {SDL_SCANCODE_KP_PERIOD, 0x2E},
+};
+
 bool isSystemKey(const SDL_Keysym& key, int code) {
     return code == 0x79 /* F10 */ || code == 0x12 /* Alt itself */ || (key.mod & KMOD_ALT) != 0;
 }
@@ -72,6 +79,10 @@ WindowMessage mouseMessage(MessageKind kind, int x, int y) {
 
 int sdlVirtualKey(const SDL_Keysym& key) {
     if (key.sym >= SDLK_a && key.sym <= SDLK_z) return 0x41 + int(key.sym - SDLK_a);
+    if (!(key.mod & KMOD_NUM)) {
+        for (const ScancodeKey& k : kKeypadNavigation)
+            if (k.scancode == key.scancode) return k.code;
+    }
     for (const ScancodeKey& k : kScancodeKeys)
         if (k.scancode == key.scancode) return k.code;
     // A layout whose letter keys type no Latin letter still has them where
