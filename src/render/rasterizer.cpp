@@ -535,8 +535,18 @@ void prepareMesh(const Mesh& mesh, const Mat4& world, const MeshLighting& lighti
         if (!validFace(face, vertexCount)) continue;
         const Vec3 p0 = cache.world[size_t(idx[0])], p1 = cache.world[size_t(idx[1])],
                    p2 = cache.world[size_t(idx[2])];
-        const Vec3 n = normalize(cross(p1 - p0, p2 - p0));
-        const Vec3 toEye = normalize(lighting.eye - p0);
+        const Vec3 edgeCross = cross(p1 - p0, p2 - p0);
+        const Vec3 eyeOffset = lighting.eye - p0;
+        // Most back faces are plainly back faces: when the unnormalised
+        // dot product is negative by more than a thousandth of the lengths'
+        // product, the normalised one (within a few millionths of it) is
+        // negative too, and the two square roots can wait.
+        const float facing = dot(edgeCross, eyeOffset);
+        if (facing < 0.0f && double(facing) * double(facing) >=
+                                 1e-6 * double(dot(edgeCross, edgeCross)) * double(dot(eyeOffset, eyeOffset)))
+            continue;
+        const Vec3 n = normalize(edgeCross);
+        const Vec3 toEye = normalize(eyeOffset);
         // Back faces are not drawn; the meshes that must show from both sides
         // list their faces in both windings.
         if (!(dot(n, toEye) > 0.0f)) continue;
