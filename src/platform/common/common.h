@@ -14,6 +14,11 @@
 // Empty when it cannot be read.
 std::string commonExecutablePath();
 
+// Opens a file with the desktop's associated program (GIO, then xdg-open
+// spawned with an argument vector). The windowed backend's
+// platformOpenWithDefaultApp; the headless one answers from its script.
+bool commonOpenWithDefaultApp(const std::string& path);
+
 // Runs an external folder picker: the desktop portal's FileChooser (directory
 // mode) over D-Bus, then zenity, then kdialog. True when one of them ran; then
 // `chosen` is the folder picked, or empty when the user cancelled. False when

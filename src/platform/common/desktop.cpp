@@ -147,7 +147,7 @@ bool platformMoveToTrash(const std::string& path) {
     return ok;
 }
 
-bool platformOpenWithDefaultApp(const std::string& path) {
+bool commonOpenWithDefaultApp(const std::string& path) {
     if (path.empty()) return false;
     // An absolute path starts with '/', so no launcher can read it as an option.
     std::error_code ec;

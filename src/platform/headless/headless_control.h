@@ -58,11 +58,7 @@ size_t headlessQueuedOpenAnswers();
 
 // A request to open a file with another program: prints "open: PATH" and
 // answers with the oldest queued open answer (ok when none is queued, with a
-// warning); nothing is launched. This is the headless answer to
-// platformOpenWithDefaultApp. It is not yet that function: common/ defines
-// the desktop launcher under the platform name for both backends, and two
-// definitions cannot be linked, so until the launcher moves under a name of
-// its own a headless run still launches the desktop's program.
+// warning); nothing is launched. platformOpenWithDefaultApp answers with it.
 bool headlessOpenRequest(const std::string& path);
 
 // What platformExecutableDir answers; empty means the driver's own folder.

@@ -215,6 +215,8 @@ bool headlessOpenRequest(const std::string& path) {
     return ok;
 }
 
+bool platformOpenWithDefaultApp(const std::string& path) { return headlessOpenRequest(path); }
+
 // --- Where the program stands -----------------------------------------------
 
 std::string platformExecutableDir() {

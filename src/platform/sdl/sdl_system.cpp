@@ -56,6 +56,8 @@ std::vector<std::string> platformAssetSearchDirs() {
     return dirs;
 }
 
+bool platformOpenWithDefaultApp(const std::string& path) { return commonOpenWithDefaultApp(path); }
+
 void platformShutdown() {
     platformDestroyWindow();
     SDL_Quit();
