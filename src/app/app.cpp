@@ -1,11 +1,13 @@
 #include "app/app.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "assets/icons.h"
 #include "play/update_frame.h"
 #include "project/recent_projects.h"
 #include "render/frame_composition.h"
+#include "render/thread_pool.h"
 #include "scene/templates.h"
 
 EditorState& editorState() {
@@ -36,6 +38,9 @@ bool startUp(EditorState& state) {
     frameClock.frequency = std::max<int64_t>(platformCounterFrequency(), 1);
     frameClock.last = platformCounter();
     loadIcons(state);
+    // The picture does not depend on the thread count; bands of rows only
+    // share the work. Past eight threads a frame gains little.
+    setRenderThreadCount(std::clamp(int(std::thread::hardware_concurrency()), 1, 8));
     resetToTemplate(state, SceneTemplate::Basic);
     // The editor never opens a project by itself: the Project Hub comes first.
     loadRecentProjects(state);
