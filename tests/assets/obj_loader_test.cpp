@@ -160,3 +160,41 @@ TEST_F(ObjFileTest, FileAndMemoryReadersAgree) {
 }
 
 }  // namespace
+
+namespace {
+
+// The public models beside the checkout (shared/testdata/obj): real files
+// with texture coordinates and normals in their face lines.
+TEST(PublicObjFiles, ModelsLoadWholeCentredAndScaled) {
+    const auto folder = std::filesystem::path(VIZO_SOURCE_DIR).parent_path() / "shared" / "testdata" / "obj";
+    if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "no " << folder;
+    const struct {
+        const char* file;
+        size_t vertices;
+        size_t triangles;
+    } models[] = {{"spot.obj", 2930, 5856}, {"teapot.obj", 3644, 6320}};
+    for (const auto& m : models) {
+        Mesh mesh;
+        ASSERT_TRUE(readObjFile((folder / m.file).string(), mesh)) << m.file;
+        EXPECT_EQ(mesh.vertices.size(), m.vertices) << m.file;
+        EXPECT_EQ(mesh.faces.size(), 2 * m.triangles) << m.file << ": every triangle in both windings";
+        float lo[3] = {1e9f, 1e9f, 1e9f}, hi[3] = {-1e9f, -1e9f, -1e9f};
+        for (const MeshVertex& v : mesh.vertices) {
+            const float p[3] = {v.x, v.y, v.z};
+            for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], p[k]), hi[k] = std::max(hi[k], p[k]);
+        }
+        float largest = 0.0f;
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(lo[k] + hi[k], 0.0f, 1e-3f) << m.file << ": centred on axis " << k;
+            largest = std::max(largest, hi[k] - lo[k]);
+        }
+        EXPECT_NEAR(largest, 2.0f, 1e-3f) << m.file << ": the largest extent becomes 2";
+        for (const MeshFace& f : mesh.faces) {
+            ASSERT_TRUE(f.a >= 0 && f.b >= 0 && f.c >= 0);
+            ASSERT_TRUE(size_t(f.a) < mesh.vertices.size() && size_t(f.b) < mesh.vertices.size() &&
+                        size_t(f.c) < mesh.vertices.size());
+        }
+    }
+}
+
+}  // namespace

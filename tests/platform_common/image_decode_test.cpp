@@ -291,8 +291,10 @@ TEST(PngWriting, OpaqueAndAlphaBuffersRoundTrip) {
 // The public PNG collections, when they are around: every valid file
 // decodes, every file marked corrupt (names starting with 'x') is refused,
 // and no crasher crashes.
+// The public test files live beside the checkout, in shared/testdata; the
+// tests that read them skip when that folder is not there.
 std::filesystem::path testdata() {
-    return "/work/shared/testdata";
+    return std::filesystem::path(VIZO_SOURCE_DIR).parent_path() / "shared" / "testdata";
 }
 
 TEST(PublicPngFiles, SuiteDecodesAndCorruptFilesAreRefused) {
