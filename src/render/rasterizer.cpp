@@ -451,9 +451,27 @@ void drawLine3D(const RasterTarget& target, Vec3 a, Vec3 b, const Mat4& viewProj
     drawLine2D(target, int(sa.x), int(sa.y), int(sb.x), int(sb.y), color);
 }
 
+namespace {
+
+// normalize() of math3d, with the three quotients taken in one SSE division:
+// the same IEEE quotients, the same length and threshold, so the same floats.
+inline Vec3 unitVector(Vec3 v) {
+    const float len = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    if (!(len > 0.00001f)) return {0.0f, 0.0f, 0.0f};
+#if defined(__SSE2__)
+    alignas(16) float q[4];
+    _mm_store_ps(q, _mm_div_ps(_mm_setr_ps(v.x, v.y, v.z, 1.0f), _mm_set1_ps(len)));
+    return {q[0], q[1], q[2]};
+#else
+    return {v.x / len, v.y / len, v.z / len};
+#endif
+}
+
+}  // namespace
+
 float faceBrightness(Vec3 n, Vec3 light, Vec3 toEye, float matte, float gloss) {
     const float d = std::max(dot(n, light), 0.0f);
-    const Vec3 h = normalize(light + toEye);
+    const Vec3 h = unitVector(light + toEye);
     const float highlight = std::pow(std::max(dot(n, h), 0.0f), (1.0f - matte) * 72.0f + 8.0f);
     return highlight * gloss * (1.15f - 0.55f * matte) + (0.62f - 0.12f * matte) * d + 0.3f;
 }
@@ -545,8 +563,8 @@ void prepareMesh(const Mesh& mesh, const Mat4& world, const MeshLighting& lighti
         if (facing < 0.0f && double(facing) * double(facing) >=
                                  1e-6 * double(dot(edgeCross, edgeCross)) * double(dot(eyeOffset, eyeOffset)))
             continue;
-        const Vec3 n = normalize(edgeCross);
-        const Vec3 toEye = normalize(eyeOffset);
+        const Vec3 n = unitVector(edgeCross);
+        const Vec3 toEye = unitVector(eyeOffset);
         // Back faces are not drawn; the meshes that must show from both sides
         // list their faces in both windings.
         if (!(dot(n, toEye) > 0.0f)) continue;
