@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -298,6 +299,68 @@ bool finiteVertices(const ScreenVertex& a, const ScreenVertex& b, const ScreenVe
            std::isfinite(c.x) && std::isfinite(c.y);
 }
 
+// Which pixels of each row can pass, found before any weight is computed;
+// it only saves work, the exact per-pixel test still runs on every pixel
+// left.
+//
+// Along a row the numerator of a weight, fl(fl(fl(qx - p.x) * dy) - r), is
+// monotonic in qx; in exact arithmetic it is zero at X* = p.x + r / dy. The
+// two roundings before the subtraction change the product by a relative
+// 2^-23 at most, which moves the sign change by at most |qx - p.x| * 2^-23:
+// below 0.02 px with every coordinate within +-100000 (the window clamp) and
+// the bounds within 16384 of the origin. The span uses X = p.x + r * (1 / dy)
+// in float, within |X* - p.x| * 1.3e-7 plus two roundings of the sums of
+// X*: below 0.06 px when |X* - p.x| <= 270000, and a crossing farther than
+// that is at least 130000 from every pixel, so X decides the same for all of
+// them. A pixel centre more than kSpanMargin outside X therefore has a
+// numerator of the outside sign, and with |dy| >= 1e-6 one large enough
+// that dividing by the area (below 1e11) gives a normal, strictly negative
+// weight. Edges nearer the horizontal do not narrow, nor does anything
+// beyond those limits (coordinates beyond the clamp, non-finite ones, huge
+// bounds): the whole box is tested. The spans of four rows are found at once,
+// a row per lane, well ahead of the pixels that use them.
+constexpr float kSpanMargin = 0.25f;
+constexpr float kSpanCoordinateLimit = 100000.0f;
+constexpr int kSpanBoundsLimit = 16384;
+constexpr float kSpanMinDy = 1e-6f;
+
+// Per edge k, the span's left end is max over k of leftBase + r * leftInv,
+// the right end min over k of rightBase + r * rightInv, both in pixel
+// indices (qx - 0.5). An edge that bounds the other side, or none, has base
+// -inf or +inf and factor 0, which leaves the other edges' bound.
+struct SpanSetup {
+    float leftBase[4], leftInv[4], rightBase[4], rightInv[4];
+};
+
+SpanSetup spanSetup(const EdgeSetup& e, const Rect& bounds) {
+    const float inf = std::numeric_limits<float>::infinity();
+    SpanSetup s;
+    for (int k = 0; k < 4; ++k) {
+        s.leftBase[k] = -inf;
+        s.rightBase[k] = inf;
+        s.leftInv[k] = s.rightInv[k] = 0.0f;
+    }
+    bool usable = bounds.right - bounds.left <= kSpanBoundsLimit && bounds.bottom - bounds.top <= kSpanBoundsLimit &&
+                  std::abs(bounds.left) <= kSpanBoundsLimit && std::abs(bounds.top) <= kSpanBoundsLimit;
+    // Also false for NaN.
+    for (int k = 0; k < 3 && usable; ++k)
+        usable = std::fabs(e.px[k]) <= kSpanCoordinateLimit && std::fabs(e.py[k]) <= kSpanCoordinateLimit;
+    if (!usable) return s;
+    for (int k = 0; k < 3; ++k) {
+        if (!(std::fabs(e.dy[k]) >= kSpanMinDy)) continue;
+        const float inv = 1.0f / e.dy[k];
+        // The weight rises with qx when dy and the area have the same sign.
+        if ((e.dy[k] > 0.0f) == (e.area > 0.0f)) {
+            s.leftBase[k] = e.px[k] - (0.5f + kSpanMargin);
+            s.leftInv[k] = inv;
+        } else {
+            s.rightBase[k] = e.px[k] - (0.5f - kSpanMargin);
+            s.rightInv[k] = inv;
+        }
+    }
+    return s;
+}
+
 }  // namespace
 
 void fillTriangleFlat(const RasterTarget& target, const ScreenVertex& a, const ScreenVertex& b,
@@ -307,13 +370,57 @@ void fillTriangleFlat(const RasterTarget& target, const ScreenVertex& a, const S
     const PixelBox box = pixelBox(target.bounds, a, b, c);
     if (box.x0 > box.x1 || box.y0 > box.y1) return;
     const EdgeSetup e = edgeSetup(a, b, c, area);
-    const bool finite = finiteVertices(a, b, c);
-    // Only rows wider than a few vectors are worth narrowing first.
-    const bool wide = box.x1 - box.x0 >= 24;
     FrameBuffer& fb = *target.frame;
 #if defined(__SSE2__)
     const FlatLanes lanes = flatLanes(e, a, b, c);
-#endif
+    const SpanSetup spans = spanSetup(e, target.bounds);
+    const __m128 rowOffsets = _mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f);
+    const __m128 firstColumn = _mm_set1_ps(float(box.x0)), lastColumn = _mm_set1_ps(float(box.x1));
+    for (int top = box.y0; top <= box.y1; top += 4) {
+        // Rows top .. top + 3, one per lane; the products are the scalar
+        // rule's floats (qy = py + 0.5 is exact).
+        const __m128 qy = _mm_add_ps(_mm_set1_ps(float(top) + 0.5f), rowOffsets);
+        __m128 left = firstColumn, right = lastColumn;
+        alignas(16) float products[3][4];
+        for (int k = 0; k < 3; ++k) {
+            const __m128 r = _mm_mul_ps(_mm_set1_ps(e.dx[k]), _mm_sub_ps(qy, _mm_set1_ps(e.py[k])));
+            _mm_store_ps(products[k], r);
+            left = _mm_max_ps(left, _mm_add_ps(_mm_set1_ps(spans.leftBase[k]), _mm_mul_ps(r, _mm_set1_ps(spans.leftInv[k]))));
+            right = _mm_min_ps(right,
+                               _mm_add_ps(_mm_set1_ps(spans.rightBase[k]), _mm_mul_ps(r, _mm_set1_ps(spans.rightInv[k]))));
+        }
+        // Kept within one column of the box, so the conversions are safe;
+        // then ceil of the left end and floor of the right one.
+        left = _mm_min_ps(left, _mm_add_ps(lastColumn, _mm_set1_ps(1.0f)));
+        right = _mm_max_ps(right, _mm_sub_ps(firstColumn, _mm_set1_ps(1.0f)));
+        const __m128i leftCut = _mm_cvttps_epi32(left), rightCut = _mm_cvttps_epi32(right);
+        alignas(16) int firsts[4], lasts[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(firsts),
+                        _mm_sub_epi32(leftCut, _mm_castps_si128(_mm_cmplt_ps(_mm_cvtepi32_ps(leftCut), left))));
+        _mm_store_si128(reinterpret_cast<__m128i*>(lasts),
+                        _mm_add_epi32(rightCut, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(rightCut), right))));
+        const int rows = std::min(4, box.y1 - top + 1);
+        for (int j = 0; j < rows; ++j) {
+            const int lo = firsts[j], hi = lasts[j];
+            if (lo > hi) continue;
+            const int py = top + j;
+            const RowWeights row{&e, {products[0][j], products[1][j], products[2][j]}};
+            uint32_t* pixels = fb.pixels.data() + size_t(py) * size_t(fb.width);
+            float* depth = fb.depth.data() + size_t(py) * size_t(fb.width);
+            if (py < box.y1) {
+                // Rows are a whole buffer row apart: ask for the next row's
+                // lines now, while this row is computed.
+                const size_t next = size_t(fb.width) + size_t(lo);
+                _mm_prefetch(reinterpret_cast<const char*>(depth + next), _MM_HINT_T0);
+                _mm_prefetch(reinterpret_cast<const char*>(pixels + next), _MM_HINT_T0);
+            }
+            fillRowFlat4(lanes, row, lo, hi, fb.width - 1, pixels, depth, color);
+        }
+    }
+#else
+    const bool finite = finiteVertices(a, b, c);
+    // Only rows wider than a few vectors are worth narrowing first.
+    const bool wide = box.x1 - box.x0 >= 24;
     for (int py = box.y0; py <= box.y1; ++py) {
         const float qy = float(py) + 0.5f;
         const RowWeights row{&e, {e.dx[0] * (qy - e.py[0]), e.dx[1] * (qy - e.py[1]), e.dx[2] * (qy - e.py[2])}};
@@ -321,16 +428,6 @@ void fillTriangleFlat(const RasterTarget& target, const ScreenVertex& a, const S
         if (wide && !roughSpan(row, finite, lo, hi)) continue;
         uint32_t* pixels = fb.pixels.data() + size_t(py) * size_t(fb.width);
         float* depth = fb.depth.data() + size_t(py) * size_t(fb.width);
-#if defined(__SSE2__)
-        if (py < box.y1) {
-            // Rows are a whole buffer row apart: ask for the next row's lines
-            // now, while this row is computed.
-            const size_t next = size_t(fb.width) + size_t(box.x0);
-            _mm_prefetch(reinterpret_cast<const char*>(depth + next), _MM_HINT_T0);
-            _mm_prefetch(reinterpret_cast<const char*>(pixels + next), _MM_HINT_T0);
-        }
-        fillRowFlat4(lanes, row, lo, hi, fb.width - 1, pixels, depth, color);
-#else
         for (int px = lo; px <= hi; ++px) {
             if (row.surelyOutside(0, px) || row.surelyOutside(1, px) || row.surelyOutside(2, px)) continue;
             const float w0 = row.weight(0, px), w1 = row.weight(1, px), w2 = row.weight(2, px);
@@ -342,8 +439,8 @@ void fillTriangleFlat(const RasterTarget& target, const ScreenVertex& a, const S
                 pixels[px] = color;
             }
         }
-#endif
     }
+#endif
 }
 
 void fillTriangleTextured(const RasterTarget& target, const ScreenVertex& a, const ScreenVertex& b,
