@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 #include "render/rasterizer.h"
@@ -80,6 +81,87 @@ TEST_F(RasterTest, FlatFillMatchesTheReferenceOnRandomTriangles) {
     }
     EXPECT_EQ(fb.pixels, expected.pixels);
     EXPECT_EQ(fb.depth, expected.depth);
+}
+
+TEST_F(RasterTest, FlatFillNarrowingKeepsEveryPixelOfHardTriangles) {
+    // The fill skips pixels it proves outside before the exact test; these
+    // shapes sit where such a proof could go wrong: corners and edges through
+    // pixel centres, edges a hair from horizontal or vertical, slivers,
+    // triangles far larger than the buffer, coordinates at the window clamp
+    // and beyond it, in both windings, drawn whole and in bands.
+    resize(97, 83);
+    std::mt19937 rng(29);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f), depth(0.0f, 1.0f);
+    std::uniform_int_distribution<int> column(-4, 100), flip(0, 1);
+    const auto centre = [&] { return float(column(rng)) + 0.5f; };
+    struct Shape {
+        const char* name;
+        std::function<void(ScreenVertex&, ScreenVertex&, ScreenVertex&)> make;
+    };
+    const Shape shapes[] = {
+        {"corners on pixel centres",
+         [&](ScreenVertex& a, ScreenVertex& b, ScreenVertex& c) {
+             a = sv(centre(), centre()), b = sv(centre(), centre()), c = sv(centre(), centre());
+         }},
+        {"small, a few pixels",
+         [&](ScreenVertex& a, ScreenVertex& b, ScreenVertex& c) {
+             const float x = 100.0f * unit(rng) - 2.0f, y = 86.0f * unit(rng) - 2.0f;
+             a = sv(x, y), b = sv(x + 4.0f * unit(rng), y + 1.0f + 3.0f * unit(rng));
+             c = sv(x - 3.0f * unit(rng), y + 5.0f * unit(rng));
+         }},
+        {"edge a hair from horizontal",
+         [&](ScreenVertex& a, ScreenVertex& b, ScreenVertex& c) {
+             const float y = centre(), tilt = std::pow(10.0f, -8.0f * unit(rng));
+             a = sv(-20.0f + 30.0f * unit(rng), y), b = sv(60.0f + 50.0f * unit(rng), y + (flip(rng) ? tilt : -tilt));
+             c = sv(100.0f * unit(rng), y + (flip(rng) ? 1.0f : -1.0f) * (0.3f + 40.0f * unit(rng)));
+         }},
+        {"edge a hair from vertical",
+         [&](ScreenVertex& a, ScreenVertex& b, ScreenVertex& c) {
+             const float x = centre(), tilt = std::pow(10.0f, -8.0f * unit(rng));
+             a = sv(x, -10.0f + 20.0f * unit(rng)), b = sv(x + (flip(rng) ? tilt : -tilt), 50.0f + 40.0f * unit(rng));
+             c = sv(x + (flip(rng) ? 1.0f : -1.0f) * (0.3f + 40.0f * unit(rng)), 90.0f * unit(rng));
+         }},
+        {"sliver",
+         [&](ScreenVertex& a, ScreenVertex& b, ScreenVertex& c) {
+             a = sv(100.0f * unit(rng), 86.0f * unit(rng)), b = sv(100.0f * unit(rng), 86.0f * unit(rng));
+             const float t = unit(rng);
+             c = sv(a.x + (b.x - a.x) * t + 0.01f * unit(rng), a.y + (b.y - a.y) * t + 0.01f);
+         }},
+        {"at the window clamp",
+         [&](ScreenVertex& a, ScreenVertex& b, ScreenVertex& c) {
+             a = sv(flip(rng) ? -100000.0f : 100000.0f, 200000.0f * unit(rng) - 100000.0f);
+             b = sv(centre(), centre());
+             c = sv(200000.0f * unit(rng) - 100000.0f, flip(rng) ? -100000.0f : 100000.0f);
+         }},
+        {"beyond the window clamp",
+         [&](ScreenVertex& a, ScreenVertex& b, ScreenVertex& c) {
+             a = sv(-3.0e6f * unit(rng), 50.0f), b = sv(3.0e6f * unit(rng), 40.0f + 10.0f * unit(rng));
+             c = sv(centre(), centre());
+         }},
+    };
+    const Rect viewport{2, 1, 95, 80};
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        for (int bands : {1, 7}) {
+            resize(97, 83);
+            FrameBuffer expected = fb;
+            const ref::Target reference{&expected, viewport};
+            for (int i = 0; i < 300; ++i) {
+                ScreenVertex a, b, c;
+                shape.make(a, b, c);
+                a.depth = depth(rng), b.depth = depth(rng), c.depth = depth(rng);
+                if (flip(rng)) std::swap(b, c);
+                const uint32_t color = uint32_t(i + 1) * 2654435761u & 0xFFFFFF;
+                for (int band = 0; band < bands; ++band) {
+                    const int top = 83 * band / bands, bottom = 83 * (band + 1) / bands;
+                    fillTriangleFlat(rasterBand(makeRasterTarget(fb, viewport), top, bottom), a, b, c, color);
+                }
+                ref::fillFlat(reference, a, b, c, color);
+            }
+            EXPECT_EQ(fb.pixels, expected.pixels) << bands << " bands";
+            EXPECT_EQ(fb.depth, expected.depth) << bands << " bands";
+        }
+    }
 }
 
 TEST_F(RasterTest, EqualDepthKeepsTheFirstSurface) {
