@@ -586,6 +586,14 @@ struct VertexCache {
 
 thread_local VertexCache tlsCache;
 
+// A face that passed the view test, with what the later passes need.
+struct FrontFace {
+    size_t face;
+    Vec3 n, toEye;
+    float brightness;
+};
+thread_local std::vector<FrontFace> tlsFront;
+
 uint32_t flatColor(PackedColor color, PackedColor tint, float brightness) {
     uint32_t r = (color >> 16) & 255, g = (color >> 8) & 255, b = color & 255;
     if (tint != 0) {
@@ -641,15 +649,21 @@ void prepareMesh(const Mesh& mesh, const Mat4& world, const MeshLighting& lighti
     const float scaleX = axisLength(0), scaleY = axisLength(1), scaleZ = axisLength(2);
     const bool textured = material.texture != nullptr;
 
+    // The faces go through three short passes (cull and normalise, light,
+    // build) instead of one long loop body: the chains of square roots,
+    // divisions and powers of neighbouring faces then overlap in the
+    // processor instead of running one after another. The order of the
+    // triangles is the order of the faces either way.
+    std::vector<FrontFace>& front = tlsFront;
+    front.clear();
     const size_t faceCount = mesh.faces.size();
     for (size_t f = 0; f < faceCount; ++f) {
         const MeshFace& face = mesh.faces[f];
-        const int idx[3] = {face.a, face.b, face.c};
         // A face naming a vertex the mesh does not have is dropped rather
         // than read out of bounds.
         if (!validFace(face, vertexCount)) continue;
-        const Vec3 p0 = cache.world[size_t(idx[0])], p1 = cache.world[size_t(idx[1])],
-                   p2 = cache.world[size_t(idx[2])];
+        const Vec3 p0 = cache.world[size_t(face.a)], p1 = cache.world[size_t(face.b)],
+                   p2 = cache.world[size_t(face.c)];
         const Vec3 edgeCross = cross(p1 - p0, p2 - p0);
         const Vec3 eyeOffset = lighting.eye - p0;
         // Most back faces are plainly back faces: when the unnormalised
@@ -665,6 +679,7 @@ void prepareMesh(const Mesh& mesh, const Mat4& world, const MeshLighting& lighti
         // Back faces are not drawn; the meshes that must show from both sides
         // list their faces in both windings.
         if (!(dot(n, toEye) > 0.0f)) continue;
+        front.push_back({f, n, toEye, 0.0f});
         // The same triangle listed next in the other winding has exactly the
         // negated normal (a cross product with its operands swapped), so
         // the same view test fails for it: skip it without computing.
@@ -672,7 +687,15 @@ void prepareMesh(const Mesh& mesh, const Mat4& world, const MeshLighting& lighti
             const MeshFace& next = mesh.faces[f + 1];
             if (next.a == face.a && next.b == face.c && next.c == face.b) ++f;
         }
-        const float brightness = faceBrightness(n, lighting.light, toEye, material.matte, material.gloss);
+    }
+    for (FrontFace& visible : front)
+        visible.brightness = faceBrightness(visible.n, lighting.light, visible.toEye, material.matte, material.gloss);
+
+    for (const FrontFace& visible : front) {
+        const MeshFace& face = mesh.faces[visible.face];
+        const int idx[3] = {face.a, face.b, face.c};
+        const Vec3 n = visible.n;
+        const float brightness = visible.brightness;
 
         const Vec4& c0 = cache.clip[size_t(idx[0])];
         const Vec4& c1 = cache.clip[size_t(idx[1])];
