@@ -9,6 +9,7 @@
 #include "app/utf8.h"
 #include "editor/editor_input.h"
 #include "editor/hierarchy.h"
+#include "editor/layout.h"
 #include "editor/shortcuts.h"
 #include "editor/viewport_interaction.h"
 #include "project/project.h"
@@ -99,14 +100,6 @@ void charMessage(EditorState& state, uint32_t c) {
     }
 }
 
-void clientSize(const EditorState& state, int& width, int& height) {
-    platformClientSize(width, height);
-    if (width < 1 || height < 1) {
-        width = state.frame.width;
-        height = state.frame.height;
-    }
-}
-
 // The Blueprint canvas keeps a dragged node inside the canvas area.
 void blueprintDragMove(EditorState& state, int x, int y) {
     state.mouseX = x;
@@ -114,7 +107,7 @@ void blueprintDragMove(EditorState& state, int x, int y) {
     const int node = state.draggedBlueprintNode;
     if (state.blueprintNodeDragging && node >= 0 && node < int(state.blueprintNodes.size())) {
         int w = 0, h = 0;
-        clientSize(state, w, h);
+        layoutSize(state, w, h);
         BlueprintNode& n = state.blueprintNodes[size_t(node)];
         n.x = std::clamp(x - state.blueprintGrabX - 230, 8, std::max(std::max(w - 280, 520) - 432, 8));
         n.y = std::clamp(y - state.blueprintGrabY - 44, 8, std::max(h - 138, 8));
@@ -127,7 +120,7 @@ void blueprintRightPress(EditorState& state, int x, int y) {
     state.mouseX = x;
     state.mouseY = y;
     int w = 0, h = 0;
-    clientSize(state, w, h);
+    layoutSize(state, w, h);
     if (x < 230 || x >= std::max(w - 280, 520) || y < 44 || y >= h) {
         state.blueprintPaletteOpen = false;
         return;
@@ -190,7 +183,7 @@ void handleWindowMessage(EditorState& state, const WindowMessage& m) {
             if (hubShown(state)) {
                 // A double click in the Hub counts as a click.
                 int w = 0, h = 0;
-                clientSize(state, w, h);
+                layoutSize(state, w, h);
                 handleHubPress(state, w, h, m.x, m.y);
             } else if (blueprintShown(state)) {
                 return;  // the Blueprint canvas owns its presses
@@ -210,7 +203,7 @@ void handleWindowMessage(EditorState& state, const WindowMessage& m) {
                 state.mouseX = m.x;
                 state.mouseY = m.y;
                 int w = 0, h = 0;
-                clientSize(state, w, h);
+                layoutSize(state, w, h);
                 handleHubRightPress(state, w, h, m.x, m.y);
             } else if (blueprintShown(state)) {
                 blueprintRightPress(state, m.x, m.y);

@@ -10,16 +10,6 @@ namespace {
 
 bool overlayOpen(const EditorState& state) { return state.renameOpen || state.numberEditOpen; }
 
-// The size everything is laid out for: the window's client area, or the last
-// frame's size while the window reports none (minimised).
-void layoutSize(const EditorState& state, int& width, int& height) {
-    platformClientSize(width, height);
-    if (width < 1 || height < 1) {
-        width = state.frame.width;
-        height = state.frame.height;
-    }
-}
-
 CursorKind cursorForEdge(int edge) { return edge == kEdgeBottom ? CursorKind::SizeNS : CursorKind::SizeWE; }
 
 bool pressBottomTab(EditorState& state, int x, int y, int height) {

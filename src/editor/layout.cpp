@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/platform.h"
+
 void fitPanelSizes(EditorState& state, int width, int height) {
     if (width < 1 || height < 1) return;
     state.bottomPanelHeight = std::min(std::max(state.bottomPanelHeight, 96), std::max(height - 162, 96));
@@ -35,6 +37,14 @@ void computeViewportRect(EditorState& state, int width, int height) {
     v.top = kTopBarHeight;
     v.right = std::max(state.hierarchyWidth + 20, std::max(width - state.inspectorWidth, 0));
     v.bottom = std::max(std::max(height - state.bottomPanelHeight, kTopBarHeight), 62);
+}
+
+void layoutSize(const EditorState& state, int& width, int& height) {
+    platformClientSize(width, height);
+    if (width < 1 || height < 1) {
+        width = state.frame.width;
+        height = state.frame.height;
+    }
 }
 
 int bottomPanelTop(const EditorState& state, int height) {

@@ -13,6 +13,11 @@ void fitPanelSizes(EditorState& state, int width, int height);
 // Fits the sizes and sets state.viewportRect (the whole window in the game runtime).
 void computeViewportRect(EditorState& state, int width, int height);
 
+// The size the window is laid out for: its client area, or the last frame's
+// size while it reports none (minimised), so a minimised window never
+// squeezes the panels to nothing.
+void layoutSize(const EditorState& state, int& width, int& height);
+
 int bottomPanelTop(const EditorState& state, int height);     // max(H - bottomPanelHeight, 42)
 int inspectorPanelLeft(const EditorState& state, int width);  // max(W - inspectorWidth, 0)
 Rect hierarchyPanelRect(const EditorState& state, int width, int height);

@@ -12,8 +12,8 @@ void renderFrame(EditorState& state) {
     // A minimised window keeps the old buffer: the frame is still drawn into
     // it (at its old size) and presenting copies nothing.
     ensureFrameBuffer(state.frame, width, height);
-    const int w = width >= 1 && height >= 1 ? width : state.frame.width;
-    const int h = width >= 1 && height >= 1 ? height : state.frame.height;
+    int w = 0, h = 0;
+    layoutSize(state, w, h);
 
     // The runtime wins over the Hub; the Hub wins over every editor mode.
     if (state.projectHubShown && !state.gameRuntime) {
