@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <immintrin.h>
 #include <xmmintrin.h>
 #endif
 
@@ -361,6 +363,238 @@ SpanSetup spanSetup(const EdgeSetup& e, const Rect& bounds) {
     return s;
 }
 
+#if defined(__SSE2__)
+// The spans of four rows, one per lane, and the rows' products.
+struct FourRows {
+    alignas(16) float products[3][4];
+    alignas(16) int firsts[4], lasts[4];
+};
+
+inline __attribute__((always_inline)) void fourRows(const EdgeSetup& e, const SpanSetup& spans, int top,
+                                                    const PixelBox& box, FourRows& out) {
+    // Rows top .. top + 3; the products are the scalar rule's floats
+    // (qy = py + 0.5 is exact).
+    const __m128 qy = _mm_add_ps(_mm_set1_ps(float(top) + 0.5f), _mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f));
+    const __m128 firstColumn = _mm_set1_ps(float(box.x0)), lastColumn = _mm_set1_ps(float(box.x1));
+    __m128 left = firstColumn, right = lastColumn;
+    for (int k = 0; k < 3; ++k) {
+        const __m128 r = _mm_mul_ps(_mm_set1_ps(e.dx[k]), _mm_sub_ps(qy, _mm_set1_ps(e.py[k])));
+        _mm_store_ps(out.products[k], r);
+        left = _mm_max_ps(left, _mm_add_ps(_mm_set1_ps(spans.leftBase[k]), _mm_mul_ps(r, _mm_set1_ps(spans.leftInv[k]))));
+        right =
+            _mm_min_ps(right, _mm_add_ps(_mm_set1_ps(spans.rightBase[k]), _mm_mul_ps(r, _mm_set1_ps(spans.rightInv[k]))));
+    }
+    // Kept within one column of the box, so the conversions are safe; then
+    // ceil of the left end and floor of the right one.
+    left = _mm_min_ps(left, _mm_add_ps(lastColumn, _mm_set1_ps(1.0f)));
+    right = _mm_max_ps(right, _mm_sub_ps(firstColumn, _mm_set1_ps(1.0f)));
+    const __m128i leftCut = _mm_cvttps_epi32(left), rightCut = _mm_cvttps_epi32(right);
+    _mm_store_si128(reinterpret_cast<__m128i*>(out.firsts),
+                    _mm_sub_epi32(leftCut, _mm_castps_si128(_mm_cmplt_ps(_mm_cvtepi32_ps(leftCut), left))));
+    _mm_store_si128(reinterpret_cast<__m128i*>(out.lasts),
+                    _mm_add_epi32(rightCut, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(rightCut), right))));
+}
+
+// Boxes up to this many four-pixel groups wide take the column path.
+constexpr int kColumnGroups = 16;
+
+// The pixel work of the column path, shared by its two loops.
+struct ColumnFill {
+    __m128 area, limit, zero, ad, bd, cd;
+    __m128i colour;
+
+    ColumnFill(const EdgeSetup& e, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
+               uint32_t color)
+        : area(_mm_set1_ps(e.area)),
+          limit(_mm_set1_ps(-e.tiny)),
+          zero(_mm_setzero_ps()),
+          ad(_mm_set1_ps(a.depth)),
+          bd(_mm_set1_ps(b.depth)),
+          cd(_mm_set1_ps(c.depth)),
+          colour(_mm_set1_epi32(int(color))) {}
+
+    // Four pixels of a row: col holds their column terms, r the row's
+    // products. The numerators are the scalar rule's; a lane is a candidate
+    // unless one of them is surely of the outside sign, and only candidates
+    // need the divisions.
+    inline __attribute__((always_inline)) __m128 candidates(const __m128 col[3], const __m128 r[3],
+                                                          __m128 n[3]) const {
+        n[0] = _mm_sub_ps(col[0], r[0]), n[1] = _mm_sub_ps(col[1], r[1]), n[2] = _mm_sub_ps(col[2], r[2]);
+        return _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(n[0], limit), _mm_cmpge_ps(n[1], limit)),
+                          _mm_cmpge_ps(n[2], limit));
+    }
+    // The exact rule on the candidates; the others keep their pixels.
+    inline __attribute__((always_inline)) void commit(const __m128 n[3], __m128 candidates, uint32_t* pixels,
+                                                      float* depth) const {
+        const __m128 w0 = _mm_div_ps(n[0], area), w1 = _mm_div_ps(n[1], area), w2 = _mm_div_ps(n[2], area);
+        __m128 pass = _mm_and_ps(_mm_and_ps(_mm_cmpnlt_ps(w0, zero), _mm_cmpnlt_ps(w1, zero)), _mm_cmpnlt_ps(w2, zero));
+        const __m128 z = _mm_add_ps(_mm_add_ps(_mm_mul_ps(w0, ad), _mm_mul_ps(w1, bd)), _mm_mul_ps(w2, cd));
+        pass = _mm_and_ps(_mm_and_ps(pass, candidates), _mm_cmpnlt_ps(z, zero));
+        const __m128 stored = _mm_loadu_ps(depth);
+        const __m128 write = _mm_and_ps(pass, _mm_cmpgt_ps(stored, z));
+        _mm_storeu_ps(depth, _mm_or_ps(_mm_and_ps(write, z), _mm_andnot_ps(write, stored)));
+        const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+        const __m128i mask = _mm_castps_si128(write);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels),
+                         _mm_or_si128(_mm_and_si128(mask, colour), _mm_andnot_si128(mask, old)));
+    }
+    inline __attribute__((always_inline)) void group(const __m128 col[3], const __m128 r[3], uint32_t* pixels,
+                                                     float* depth) const {
+        __m128 n[3];
+        const __m128 c = candidates(col, r, n);
+        if (_mm_movemask_ps(c)) commit(n, c, pixels, depth);
+    }
+};
+
+// fl(fl(qx - p.x) * dy) of the groups' columns, NaN right of the box.
+inline __attribute__((always_inline)) void columnTerms(const EdgeSetup& e, const PixelBox& box, int groups,
+                                                       __m128 (*columns)[3]) {
+    const __m128i last = _mm_set1_epi32(box.x1);
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128 px[3] = {_mm_set1_ps(e.px[0]), _mm_set1_ps(e.px[1]), _mm_set1_ps(e.px[2])};
+    const __m128 dy[3] = {_mm_set1_ps(e.dy[0]), _mm_set1_ps(e.dy[1]), _mm_set1_ps(e.dy[2])};
+    __m128i lane = _mm_add_epi32(_mm_set1_epi32(box.x0), _mm_setr_epi32(0, 1, 2, 3));
+    for (int g = 0; g < groups; ++g) {
+        const __m128 beyond = _mm_castsi128_ps(_mm_cmpgt_epi32(lane, last));
+        const __m128 qx = _mm_add_ps(_mm_cvtepi32_ps(lane), half);
+        for (int k = 0; k < 3; ++k) columns[g][k] = _mm_or_ps(_mm_mul_ps(_mm_sub_ps(qx, px[k]), dy[k]), beyond);
+        lane = _mm_add_epi32(lane, _mm_set1_epi32(4));
+    }
+}
+
+#if defined(__x86_64__)
+// Boxes of at most eight columns with 256-bit vectors: a row is a single
+// group of eight, one test decides whether it has anything to do. The same
+// float expressions lane by lane as the four-wide path (AVX arithmetic is
+// IEEE single precision too), so the same pixels. Only called where the
+// processor has AVX2, with the eight columns inside the buffer row.
+__attribute__((target("avx2"))) void fillEightColumnsFlat(FrameBuffer& fb, const EdgeSetup& e, const PixelBox& box,
+                                                          const ScreenVertex& a, const ScreenVertex& b,
+                                                          const ScreenVertex& c, uint32_t color) {
+    const __m256 area = _mm256_set1_ps(e.area), limit = _mm256_set1_ps(-e.tiny), zero = _mm256_setzero_ps();
+    const __m256 ad = _mm256_set1_ps(a.depth), bd = _mm256_set1_ps(b.depth), cd = _mm256_set1_ps(c.depth);
+    const __m256i colour = _mm256_set1_epi32(int(color));
+    __m256 columns[3];
+    {
+        const __m256i lane = _mm256_add_epi32(_mm256_set1_epi32(box.x0), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        const __m256 beyond = _mm256_castsi256_ps(_mm256_cmpgt_epi32(lane, _mm256_set1_epi32(box.x1)));
+        const __m256 qx = _mm256_add_ps(_mm256_cvtepi32_ps(lane), _mm256_set1_ps(0.5f));
+        for (int k = 0; k < 3; ++k)
+            columns[k] = _mm256_or_ps(
+                _mm256_mul_ps(_mm256_sub_ps(qx, _mm256_set1_ps(e.px[k])), _mm256_set1_ps(e.dy[k])), beyond);
+    }
+    const __m128 dx[3] = {_mm_set1_ps(e.dx[0]), _mm_set1_ps(e.dx[1]), _mm_set1_ps(e.dx[2])};
+    const __m128 py[3] = {_mm_set1_ps(e.py[0]), _mm_set1_ps(e.py[1]), _mm_set1_ps(e.py[2])};
+    const __m128 rowOffsets = _mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f);
+    const size_t width = size_t(fb.width);
+    alignas(16) float products[3][4];
+    for (int top = box.y0; top <= box.y1; top += 4) {
+        // The rows' products for four rows at once, one per lane.
+        const __m128 qy = _mm_add_ps(_mm_set1_ps(float(top) + 0.5f), rowOffsets);
+        for (int k = 0; k < 3; ++k) _mm_store_ps(products[k], _mm_mul_ps(dx[k], _mm_sub_ps(qy, py[k])));
+        const int rows = std::min(4, box.y1 - top + 1);
+        for (int j = 0; j < rows; ++j) {
+            const __m256 n0 = _mm256_sub_ps(columns[0], _mm256_broadcast_ss(&products[0][j]));
+            const __m256 n1 = _mm256_sub_ps(columns[1], _mm256_broadcast_ss(&products[1][j]));
+            const __m256 n2 = _mm256_sub_ps(columns[2], _mm256_broadcast_ss(&products[2][j]));
+            const __m256 candidates = _mm256_and_ps(
+                _mm256_and_ps(_mm256_cmp_ps(n0, limit, _CMP_GE_OQ), _mm256_cmp_ps(n1, limit, _CMP_GE_OQ)),
+                _mm256_cmp_ps(n2, limit, _CMP_GE_OQ));
+            if (!_mm256_movemask_ps(candidates)) continue;
+            const __m256 w0 = _mm256_div_ps(n0, area), w1 = _mm256_div_ps(n1, area), w2 = _mm256_div_ps(n2, area);
+            // !(w < 0) like the scalar rule's test.
+            __m256 pass = _mm256_and_ps(
+                _mm256_and_ps(_mm256_cmp_ps(w0, zero, _CMP_NLT_UQ), _mm256_cmp_ps(w1, zero, _CMP_NLT_UQ)),
+                _mm256_cmp_ps(w2, zero, _CMP_NLT_UQ));
+            const __m256 z =
+                _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(w0, ad), _mm256_mul_ps(w1, bd)), _mm256_mul_ps(w2, cd));
+            pass = _mm256_and_ps(_mm256_and_ps(pass, candidates), _mm256_cmp_ps(z, zero, _CMP_NLT_UQ));
+            const size_t offset = size_t(top + j) * width + size_t(box.x0);
+            float* depth = fb.depth.data() + offset;
+            uint32_t* pixels = fb.pixels.data() + offset;
+            const __m256 stored = _mm256_loadu_ps(depth);
+            const __m256 write = _mm256_and_ps(pass, _mm256_cmp_ps(stored, z, _CMP_GT_OQ));
+            _mm256_storeu_ps(depth, _mm256_blendv_ps(stored, z, write));
+            const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels),
+                                _mm256_blendv_epi8(old, colour, _mm256_castps_si256(write)));
+        }
+    }
+}
+
+bool haveAvx2() {
+    static const bool have = __builtin_cpu_supports("avx2");
+    return have;
+}
+#endif
+
+// Triangles whose box is at most kColumnGroups groups wide: most of a
+// detailed scene's. The groups of a row start at the box's left column, and
+// what depends only on the column, fl(fl(qx - p.x) * dy), is computed once
+// for the whole triangle; the columns right of the box get NaN there, which
+// no comparison lets through. Boxes of one or two groups test every group
+// of every row, the terms held in registers; wider ones only the groups a
+// row's span reaches. Expects the edges normalised to a positive area and
+// every group inside the buffer row.
+__attribute__((target_clones("avx2", "default"))) void fillColumnsFlat(FrameBuffer& fb, const EdgeSetup& e,
+                                                                     const SpanSetup& spans, const PixelBox& box,
+                                                                     const ScreenVertex& a, const ScreenVertex& b,
+                                                                     const ScreenVertex& c, uint32_t color) {
+    const ColumnFill fill(e, a, b, c, color);
+    const int groups = (box.x1 - box.x0) / 4 + 1;
+    const size_t width = size_t(fb.width);
+    if (groups <= 2) {
+        __m128 columns[2][3];
+        columnTerms(e, box, 2, columns);
+        const bool two = groups == 2;
+        const __m128 dx[3] = {_mm_set1_ps(e.dx[0]), _mm_set1_ps(e.dx[1]), _mm_set1_ps(e.dx[2])};
+        const __m128 py[3] = {_mm_set1_ps(e.py[0]), _mm_set1_ps(e.py[1]), _mm_set1_ps(e.py[2])};
+        const __m128 rowOffsets = _mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f);
+        for (int top = box.y0; top <= box.y1; top += 4) {
+            // The rows' products for four rows at once, one per lane.
+            const __m128 qy = _mm_add_ps(_mm_set1_ps(float(top) + 0.5f), rowOffsets);
+            const __m128 products[3] = {_mm_mul_ps(dx[0], _mm_sub_ps(qy, py[0])),
+                                        _mm_mul_ps(dx[1], _mm_sub_ps(qy, py[1])),
+                                        _mm_mul_ps(dx[2], _mm_sub_ps(qy, py[2]))};
+            const int rows = std::min(4, box.y1 - top + 1);
+            const size_t offset = size_t(top) * width + size_t(box.x0);
+            uint32_t* pixels = fb.pixels.data() + offset;
+            float* depth = fb.depth.data() + offset;
+            const auto row = [&](auto lane) __attribute__((always_inline)) {
+                constexpr int j = decltype(lane)::value;
+                const __m128 r[3] = {_mm_shuffle_ps(products[0], products[0], _MM_SHUFFLE(j, j, j, j)),
+                                     _mm_shuffle_ps(products[1], products[1], _MM_SHUFFLE(j, j, j, j)),
+                                     _mm_shuffle_ps(products[2], products[2], _MM_SHUFFLE(j, j, j, j))};
+                fill.group(columns[0], r, pixels + j * width, depth + j * width);
+                if (two) fill.group(columns[1], r, pixels + j * width + 4, depth + j * width + 4);
+            };
+            row(std::integral_constant<int, 0>{});
+            if (rows > 1) row(std::integral_constant<int, 1>{});
+            if (rows > 2) row(std::integral_constant<int, 2>{});
+            if (rows > 3) row(std::integral_constant<int, 3>{});
+        }
+        return;
+    }
+    __m128 columns[kColumnGroups][3];
+    columnTerms(e, box, groups, columns);
+    FourRows four;
+    for (int top = box.y0; top <= box.y1; top += 4) {
+        fourRows(e, spans, top, box, four);
+        const int rows = std::min(4, box.y1 - top + 1);
+        for (int j = 0; j < rows; ++j) {
+            if (four.firsts[j] > four.lasts[j]) continue;
+            const int g0 = (four.firsts[j] - box.x0) >> 2, g1 = (four.lasts[j] - box.x0) >> 2;
+            const __m128 r[3] = {_mm_set1_ps(four.products[0][j]), _mm_set1_ps(four.products[1][j]),
+                                 _mm_set1_ps(four.products[2][j])};
+            const size_t offset = size_t(top + j) * width + size_t(box.x0);
+            uint32_t* pixels = fb.pixels.data() + offset;
+            float* depth = fb.depth.data() + offset;
+            for (int g = g0; g <= g1; ++g) fill.group(columns[g], r, pixels + 4 * g, depth + 4 * g);
+        }
+    }
+}
+#endif
+
 }  // namespace
 
 void fillTriangleFlat(const RasterTarget& target, const ScreenVertex& a, const ScreenVertex& b,
@@ -369,42 +603,42 @@ void fillTriangleFlat(const RasterTarget& target, const ScreenVertex& a, const S
     if (!(std::fabs(area) >= 0.0001f)) return;
     const PixelBox box = pixelBox(target.bounds, a, b, c);
     if (box.x0 > box.x1 || box.y0 > box.y1) return;
-    const EdgeSetup e = edgeSetup(a, b, c, area);
     FrameBuffer& fb = *target.frame;
 #if defined(__SSE2__)
-    const FlatLanes lanes = flatLanes(e, a, b, c);
+    // Normalised to a positive area: negating dx, dy and the area negates
+    // every product and numerator exactly (rounding to nearest is
+    // symmetric), so the weights are the same floats and so are the spans.
+    EdgeSetup e = edgeSetup(a, b, c, area);
+    if (e.area < 0.0f) {
+        for (int k = 0; k < 3; ++k) e.dx[k] = -e.dx[k], e.dy[k] = -e.dy[k];
+        e.area = -e.area;
+    }
+    const int groups = (box.x1 - box.x0) / 4 + 1;
+#if defined(__x86_64__)
+    if (groups <= 2 && box.x0 + 8 <= fb.width && haveAvx2()) {
+        fillEightColumnsFlat(fb, e, box, a, b, c, color);
+        return;
+    }
+#endif
+    if (groups <= 2 && box.x0 + 4 * groups <= fb.width) {
+        fillColumnsFlat(fb, e, SpanSetup{}, box, a, b, c, color);
+        return;
+    }
     const SpanSetup spans = spanSetup(e, target.bounds);
-    const __m128 rowOffsets = _mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f);
-    const __m128 firstColumn = _mm_set1_ps(float(box.x0)), lastColumn = _mm_set1_ps(float(box.x1));
+    if (groups <= kColumnGroups && box.x0 + 4 * groups <= fb.width) {
+        fillColumnsFlat(fb, e, spans, box, a, b, c, color);
+        return;
+    }
+    const FlatLanes lanes = flatLanes(e, a, b, c);
+    FourRows four;
     for (int top = box.y0; top <= box.y1; top += 4) {
-        // Rows top .. top + 3, one per lane; the products are the scalar
-        // rule's floats (qy = py + 0.5 is exact).
-        const __m128 qy = _mm_add_ps(_mm_set1_ps(float(top) + 0.5f), rowOffsets);
-        __m128 left = firstColumn, right = lastColumn;
-        alignas(16) float products[3][4];
-        for (int k = 0; k < 3; ++k) {
-            const __m128 r = _mm_mul_ps(_mm_set1_ps(e.dx[k]), _mm_sub_ps(qy, _mm_set1_ps(e.py[k])));
-            _mm_store_ps(products[k], r);
-            left = _mm_max_ps(left, _mm_add_ps(_mm_set1_ps(spans.leftBase[k]), _mm_mul_ps(r, _mm_set1_ps(spans.leftInv[k]))));
-            right = _mm_min_ps(right,
-                               _mm_add_ps(_mm_set1_ps(spans.rightBase[k]), _mm_mul_ps(r, _mm_set1_ps(spans.rightInv[k]))));
-        }
-        // Kept within one column of the box, so the conversions are safe;
-        // then ceil of the left end and floor of the right one.
-        left = _mm_min_ps(left, _mm_add_ps(lastColumn, _mm_set1_ps(1.0f)));
-        right = _mm_max_ps(right, _mm_sub_ps(firstColumn, _mm_set1_ps(1.0f)));
-        const __m128i leftCut = _mm_cvttps_epi32(left), rightCut = _mm_cvttps_epi32(right);
-        alignas(16) int firsts[4], lasts[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(firsts),
-                        _mm_sub_epi32(leftCut, _mm_castps_si128(_mm_cmplt_ps(_mm_cvtepi32_ps(leftCut), left))));
-        _mm_store_si128(reinterpret_cast<__m128i*>(lasts),
-                        _mm_add_epi32(rightCut, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(rightCut), right))));
+        fourRows(e, spans, top, box, four);
         const int rows = std::min(4, box.y1 - top + 1);
         for (int j = 0; j < rows; ++j) {
-            const int lo = firsts[j], hi = lasts[j];
+            const int lo = four.firsts[j], hi = four.lasts[j];
             if (lo > hi) continue;
             const int py = top + j;
-            const RowWeights row{&e, {products[0][j], products[1][j], products[2][j]}};
+            const RowWeights row{&e, {four.products[0][j], four.products[1][j], four.products[2][j]}};
             uint32_t* pixels = fb.pixels.data() + size_t(py) * size_t(fb.width);
             float* depth = fb.depth.data() + size_t(py) * size_t(fb.width);
             if (py < box.y1) {
@@ -418,6 +652,7 @@ void fillTriangleFlat(const RasterTarget& target, const ScreenVertex& a, const S
         }
     }
 #else
+    const EdgeSetup e = edgeSetup(a, b, c, area);
     const bool finite = finiteVertices(a, b, c);
     // Only rows wider than a few vectors are worth narrowing first.
     const bool wide = box.x1 - box.x0 >= 24;
@@ -604,6 +839,116 @@ uint32_t flatColor(PackedColor color, PackedColor tint, float brightness) {
     return shade(r, g, b, brightness);
 }
 
+#if defined(__SSE2__)
+// Four lanes of Vec3, for the per-face passes. Every lane evaluates the
+// scalar expressions in their order (SSE arithmetic, square root and
+// division are IEEE single precision like scalar float), so each lane's
+// results are the scalar ones.
+struct Vec3x4 {
+    __m128 x, y, z;
+};
+
+inline Vec3x4 operator-(const Vec3x4& a, const Vec3x4& b) {
+    return {_mm_sub_ps(a.x, b.x), _mm_sub_ps(a.y, b.y), _mm_sub_ps(a.z, b.z)};
+}
+inline Vec3x4 operator+(const Vec3x4& a, const Vec3x4& b) {
+    return {_mm_add_ps(a.x, b.x), _mm_add_ps(a.y, b.y), _mm_add_ps(a.z, b.z)};
+}
+inline Vec3x4 broadcast(Vec3 v) { return {_mm_set1_ps(v.x), _mm_set1_ps(v.y), _mm_set1_ps(v.z)}; }
+inline __m128 dot(const Vec3x4& a, const Vec3x4& b) {
+    return _mm_add_ps(_mm_add_ps(_mm_mul_ps(a.x, b.x), _mm_mul_ps(a.y, b.y)), _mm_mul_ps(a.z, b.z));
+}
+inline Vec3x4 cross(const Vec3x4& a, const Vec3x4& b) {
+    return {_mm_sub_ps(_mm_mul_ps(a.y, b.z), _mm_mul_ps(a.z, b.y)), _mm_sub_ps(_mm_mul_ps(a.z, b.x), _mm_mul_ps(a.x, b.z)),
+            _mm_sub_ps(_mm_mul_ps(a.x, b.y), _mm_mul_ps(a.y, b.x))};
+}
+// unitVector lane by lane: zero where the length is not above 0.00001.
+inline Vec3x4 unitVector(const Vec3x4& v) {
+    const __m128 len = _mm_sqrt_ps(dot(v, v));
+    const __m128 ok = _mm_cmpgt_ps(len, _mm_set1_ps(0.00001f));
+    return {_mm_and_ps(ok, _mm_div_ps(v.x, len)), _mm_and_ps(ok, _mm_div_ps(v.y, len)),
+            _mm_and_ps(ok, _mm_div_ps(v.z, len))};
+}
+inline Vec3x4 gatherCorners(const Vec3* points, const MeshFace* faces, int MeshFace::*corner) {
+    const Vec3& p0 = points[faces[0].*corner];
+    const Vec3& p1 = points[faces[1].*corner];
+    const Vec3& p2 = points[faces[2].*corner];
+    const Vec3& p3 = points[faces[3].*corner];
+    return {_mm_setr_ps(p0.x, p1.x, p2.x, p3.x), _mm_setr_ps(p0.y, p1.y, p2.y, p3.y),
+            _mm_setr_ps(p0.z, p1.z, p2.z, p3.z)};
+}
+// The view test of faces first .. first + 3 (all valid), appending those
+// that pass in order: the scalar loop's test, lane by lane. The skip of a
+// front face's twin is left out; the twin fails the test by itself.
+void cullFour(const Vec3* world, const MeshFace* faces, size_t first, Vec3 eye, std::vector<FrontFace>& front) {
+    const Vec3x4 p0 = gatherCorners(world, faces, &MeshFace::a);
+    const Vec3x4 p1 = gatherCorners(world, faces, &MeshFace::b);
+    const Vec3x4 p2 = gatherCorners(world, faces, &MeshFace::c);
+    const Vec3x4 edgeCross = cross(p1 - p0, p2 - p0);
+    const Vec3x4 eyeOffset = broadcast(eye) - p0;
+    // The plain back faces, decided in double as in the scalar loop.
+    const __m128 facing = dot(edgeCross, eyeOffset);
+    const __m128 crossSquare = dot(edgeCross, edgeCross), eyeSquare = dot(eyeOffset, eyeOffset);
+    const auto plainlyBack = [&](__m128 f, __m128 c, __m128 e) {
+        const __m128d fd = _mm_cvtps_pd(f), cd = _mm_cvtps_pd(c), ed = _mm_cvtps_pd(e);
+        return _mm_movemask_pd(_mm_cmpge_pd(_mm_mul_pd(fd, fd), _mm_mul_pd(_mm_mul_pd(_mm_set1_pd(1e-6), cd), ed)));
+    };
+    const int back = (plainlyBack(facing, crossSquare, eyeSquare) |
+                      (plainlyBack(_mm_movehl_ps(facing, facing), _mm_movehl_ps(crossSquare, crossSquare),
+                                   _mm_movehl_ps(eyeSquare, eyeSquare))
+                       << 2)) &
+                     _mm_movemask_ps(_mm_cmplt_ps(facing, _mm_setzero_ps()));
+    if (back == 15) return;
+    const Vec3x4 n = unitVector(edgeCross);
+    const Vec3x4 toEye = unitVector(eyeOffset);
+    int pass = _mm_movemask_ps(_mm_cmpgt_ps(dot(n, toEye), _mm_setzero_ps())) & ~back;
+    if (!pass) return;
+    alignas(16) float v[6][4];
+    _mm_store_ps(v[0], n.x), _mm_store_ps(v[1], n.y), _mm_store_ps(v[2], n.z);
+    _mm_store_ps(v[3], toEye.x), _mm_store_ps(v[4], toEye.y), _mm_store_ps(v[5], toEye.z);
+    while (pass) {
+        const int k = __builtin_ctz(unsigned(pass));
+        pass &= pass - 1;
+        FrontFace& face = front.emplace_back();
+        face.face = first + size_t(k);
+        face.n = {v[0][k], v[1][k], v[2][k]};
+        face.toEye = {v[3][k], v[4][k], v[5][k]};
+    }
+}
+
+// faceBrightness of four front faces, the powers one by one.
+void lightFour(FrontFace* faces, Vec3 light, float matte, float gloss) {
+    Vec3x4 n, toEye;
+    {
+        alignas(16) float v[6][4];
+        for (int k = 0; k < 4; ++k) {
+            v[0][k] = faces[k].n.x, v[1][k] = faces[k].n.y, v[2][k] = faces[k].n.z;
+            v[3][k] = faces[k].toEye.x, v[4][k] = faces[k].toEye.y, v[5][k] = faces[k].toEye.z;
+        }
+        n = {_mm_load_ps(v[0]), _mm_load_ps(v[1]), _mm_load_ps(v[2])};
+        toEye = {_mm_load_ps(v[3]), _mm_load_ps(v[4]), _mm_load_ps(v[5])};
+    }
+    const __m128 zero = _mm_setzero_ps();
+    const Vec3x4 l = broadcast(light);
+    // std::max(x, 0.0f) is x unless x < 0; max_ps(0, x) likewise keeps x
+    // when it is NaN or -0.
+    const __m128 d = _mm_max_ps(zero, dot(n, l));
+    const Vec3x4 h = unitVector(l + toEye);
+    alignas(16) float base[4], highlight[4];
+    _mm_store_ps(base, _mm_max_ps(zero, dot(n, h)));
+    const float exponent = (1.0f - matte) * 72.0f + 8.0f;
+    for (int k = 0; k < 4; ++k) highlight[k] = std::pow(base[k], exponent);
+    const __m128 sum =
+        _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_mul_ps(_mm_load_ps(highlight), _mm_set1_ps(gloss)),
+                                         _mm_set1_ps(1.15f - 0.55f * matte)),
+                              _mm_mul_ps(_mm_set1_ps(0.62f - 0.12f * matte), d)),
+                   _mm_set1_ps(0.3f));
+    alignas(16) float brightness[4];
+    _mm_store_ps(brightness, sum);
+    for (int k = 0; k < 4; ++k) faces[k].brightness = brightness[k];
+}
+#endif
+
 void setRows(ScreenTriangle& tri) {
     tri.top = floorToInt(std::min({tri.v[0].y, tri.v[1].y, tri.v[2].y}));
     tri.bottom = ceilToInt(std::max({tri.v[0].y, tri.v[1].y, tri.v[2].y}));
@@ -657,7 +1002,19 @@ void prepareMesh(const Mesh& mesh, const Mat4& world, const MeshLighting& lighti
     std::vector<FrontFace>& front = tlsFront;
     front.clear();
     const size_t faceCount = mesh.faces.size();
-    for (size_t f = 0; f < faceCount; ++f) {
+    size_t f = 0;
+#if defined(__SSE2__)
+    // Four faces at a time while all four name vertices the mesh has; the
+    // rest one by one below, with the same results.
+    for (; f + 4 <= faceCount; f += 4) {
+        const MeshFace* faces = &mesh.faces[f];
+        if (!validFace(faces[0], vertexCount) || !validFace(faces[1], vertexCount) ||
+            !validFace(faces[2], vertexCount) || !validFace(faces[3], vertexCount))
+            break;
+        cullFour(cache.world.data(), faces, f, lighting.eye, front);
+    }
+#endif
+    for (; f < faceCount; ++f) {
         const MeshFace& face = mesh.faces[f];
         // A face naming a vertex the mesh does not have is dropped rather
         // than read out of bounds.
@@ -688,8 +1045,14 @@ void prepareMesh(const Mesh& mesh, const Mat4& world, const MeshLighting& lighti
             if (next.a == face.a && next.b == face.c && next.c == face.b) ++f;
         }
     }
-    for (FrontFace& visible : front)
+    size_t lit = 0;
+#if defined(__SSE2__)
+    for (; lit + 4 <= front.size(); lit += 4) lightFour(&front[lit], lighting.light, material.matte, material.gloss);
+#endif
+    for (; lit < front.size(); ++lit) {
+        FrontFace& visible = front[lit];
         visible.brightness = faceBrightness(visible.n, lighting.light, visible.toEye, material.matte, material.gloss);
+    }
 
     for (const FrontFace& visible : front) {
         const MeshFace& face = mesh.faces[visible.face];
@@ -729,7 +1092,10 @@ void prepareMesh(const Mesh& mesh, const Mat4& world, const MeshLighting& lighti
             if (!cache.projected[size_t(idx[0])] || !cache.projected[size_t(idx[1])] ||
                 !cache.projected[size_t(idx[2])])
                 continue;
-            ScreenTriangle tri;
+            // Built where it is stored: a copy from the stack would read
+            // back fields just written piecewise, which the processor
+            // cannot forward.
+            ScreenTriangle& tri = out.triangles.emplace_back();
             tri.v[0] = cache.screen[size_t(idx[0])];
             tri.v[1] = cache.screen[size_t(idx[1])];
             tri.v[2] = cache.screen[size_t(idx[2])];
@@ -737,7 +1103,6 @@ void prepareMesh(const Mesh& mesh, const Mat4& world, const MeshLighting& lighti
             tri.brightness = brightness;
             tri.color = textured ? 0 : flatColor(mesh.vertices[size_t(idx[0])].color, material.tint, brightness);
             setRows(tri);
-            out.triangles.push_back(tri);
             continue;
         }
 
@@ -758,7 +1123,7 @@ void prepareMesh(const Mesh& mesh, const Mat4& world, const MeshLighting& lighti
         const uint32_t color = textured ? 0 : flatColor(polygon[0].color, material.tint, brightness);
         for (int k = 1; k + 1 < count; ++k) {
             if (!ok[0] || !ok[k] || !ok[k + 1]) continue;
-            ScreenTriangle tri;
+            ScreenTriangle& tri = out.triangles.emplace_back();
             tri.v[0] = screen[0];
             tri.v[1] = screen[k];
             tri.v[2] = screen[k + 1];
@@ -770,7 +1135,6 @@ void prepareMesh(const Mesh& mesh, const Mat4& world, const MeshLighting& lighti
             tri.brightness = brightness;
             tri.color = color;
             setRows(tri);
-            out.triangles.push_back(tri);
         }
     }
 
@@ -797,7 +1161,9 @@ void fillPreparedMesh(const RasterTarget& target, const PreparedMesh& prepared) 
                                  tri.brightness, prepared.tint);
         }
     } else {
-        for (const ScreenTriangle& tri : prepared.triangles) {
+        const std::vector<ScreenTriangle>& triangles = prepared.triangles;
+        for (size_t i = 0; i < triangles.size(); ++i) {
+            const ScreenTriangle& tri = triangles[i];
             if (tri.bottom < target.bounds.top || tri.top >= target.bounds.bottom) continue;
             fillTriangleFlat(target, tri.v[0], tri.v[1], tri.v[2], tri.color);
         }

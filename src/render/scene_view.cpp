@@ -169,9 +169,16 @@ void playRows(FrameBuffer& fb, ScenePlan& plan, size_t from, size_t to, int top,
             case SceneOp::Line: drawLine2D(target, op.x0, op.y0, op.x1, op.y1, op.color); break;
             case SceneOp::MeshDraw: {
                 MeshJob& job = plan.meshes[size_t(op.mesh)];
-                if (prepareHere)
-                    prepareMesh(*job.mesh, job.world, plan.lighting, job.material, plan.viewport, job.prepared);
-                fillPreparedMesh(target, job.prepared);
+                if (prepareHere) {
+                    // One scratch mesh for all of them: its triangles are
+                    // still in the cache when the fill reads them, and the
+                    // next mesh writes over the same lines.
+                    thread_local PreparedMesh scratch;
+                    prepareMesh(*job.mesh, job.world, plan.lighting, job.material, plan.viewport, scratch);
+                    fillPreparedMesh(target, scratch);
+                } else {
+                    fillPreparedMesh(target, job.prepared);
+                }
                 break;
             }
             case SceneOp::Host: break;
