@@ -32,13 +32,28 @@ int ceilToInt(float v) {
     return float(t) < v ? t + 1 : t;
 }
 
+// std::min and std::max of three, comparing in the same order (so NaN
+// propagates alike), without the initializer-list loop.
+inline float min3(float a, float b, float c) {
+    float m = a;
+    if (b < m) m = b;
+    if (c < m) m = c;
+    return m;
+}
+inline float max3(float a, float b, float c) {
+    float m = a;
+    if (m < b) m = b;
+    if (m < c) m = c;
+    return m;
+}
+
 PixelBox pixelBox(const Rect& bounds, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
     // Window coordinates are clamped to +-100000, so the conversions are safe.
     PixelBox box;
-    box.x0 = std::max(bounds.left, floorToInt(std::min({a.x, b.x, c.x})));
-    box.x1 = std::min(ceilToInt(std::max({a.x, b.x, c.x})), bounds.right - 1);
-    box.y0 = std::max(bounds.top, floorToInt(std::min({a.y, b.y, c.y})));
-    box.y1 = std::min(ceilToInt(std::max({a.y, b.y, c.y})), bounds.bottom - 1);
+    box.x0 = std::max(bounds.left, floorToInt(min3(a.x, b.x, c.x)));
+    box.x1 = std::min(ceilToInt(max3(a.x, b.x, c.x)), bounds.right - 1);
+    box.y0 = std::max(bounds.top, floorToInt(min3(a.y, b.y, c.y)));
+    box.y1 = std::min(ceilToInt(max3(a.y, b.y, c.y)), bounds.bottom - 1);
     return box;
 }
 
@@ -610,7 +625,8 @@ void fillTriangleFlat(const RasterTarget& target, const ScreenVertex& a, const S
     // symmetric), so the weights are the same floats and so are the spans.
     EdgeSetup e = edgeSetup(a, b, c, area);
     if (e.area < 0.0f) {
-        for (int k = 0; k < 3; ++k) e.dx[k] = -e.dx[k], e.dy[k] = -e.dy[k];
+        e.dx[0] = -e.dx[0], e.dx[1] = -e.dx[1], e.dx[2] = -e.dx[2];
+        e.dy[0] = -e.dy[0], e.dy[1] = -e.dy[1], e.dy[2] = -e.dy[2];
         e.area = -e.area;
     }
     const int groups = (box.x1 - box.x0) / 4 + 1;
@@ -950,8 +966,8 @@ void lightFour(FrontFace* faces, Vec3 light, float matte, float gloss) {
 #endif
 
 void setRows(ScreenTriangle& tri) {
-    tri.top = floorToInt(std::min({tri.v[0].y, tri.v[1].y, tri.v[2].y}));
-    tri.bottom = ceilToInt(std::max({tri.v[0].y, tri.v[1].y, tri.v[2].y}));
+    tri.top = floorToInt(min3(tri.v[0].y, tri.v[1].y, tri.v[2].y));
+    tri.bottom = ceilToInt(max3(tri.v[0].y, tri.v[1].y, tri.v[2].y));
 }
 
 bool validFace(const MeshFace& face, size_t vertexCount) {
