@@ -478,25 +478,64 @@ inline __attribute__((always_inline)) void columnTerms(const EdgeSetup& e, const
 }
 
 #if defined(__x86_64__)
-// Boxes of at most eight columns with 256-bit vectors: a row is a single
-// group of eight, one test decides whether it has anything to do. The same
-// float expressions lane by lane as the four-wide path (AVX arithmetic is
-// IEEE single precision too), so the same pixels. Only called where the
-// processor has AVX2, with the eight columns inside the buffer row.
-__attribute__((target("avx2"))) void fillEightColumnsFlat(FrameBuffer& fb, const EdgeSetup& e, const PixelBox& box,
-                                                          const ScreenVertex& a, const ScreenVertex& b,
-                                                          const ScreenVertex& c, uint32_t color) {
-    const __m256 area = _mm256_set1_ps(e.area), limit = _mm256_set1_ps(-e.tiny), zero = _mm256_setzero_ps();
-    const __m256 ad = _mm256_set1_ps(a.depth), bd = _mm256_set1_ps(b.depth), cd = _mm256_set1_ps(c.depth);
-    const __m256i colour = _mm256_set1_epi32(int(color));
-    __m256 columns[3];
+// Boxes of at most sixteen columns with 256-bit vectors, where the
+// processor has AVX2: a row is one or two groups of eight, tested whole. The
+// same float expressions lane by lane as the four-wide path (AVX arithmetic
+// is IEEE single precision too), so the same pixels.
+#define VIZO_AVX2 __attribute__((target("avx2")))
+
+struct EightLanes {
+    __m256 area, limit, zero, ad, bd, cd;
+    __m256i colour;
+};
+
+// Eight pixels of a row; r points at the row's three products, a column
+// of four apart.
+VIZO_AVX2 inline __attribute__((always_inline)) void eightGroup(const EightLanes& l, const __m256 col[3],
+                                                               const float* r, uint32_t* pixels, float* depth) {
+    const __m256 n0 = _mm256_sub_ps(col[0], _mm256_broadcast_ss(r));
+    const __m256 n1 = _mm256_sub_ps(col[1], _mm256_broadcast_ss(r + 4));
+    const __m256 n2 = _mm256_sub_ps(col[2], _mm256_broadcast_ss(r + 8));
+    const __m256 candidates =
+        _mm256_and_ps(_mm256_and_ps(_mm256_cmp_ps(n0, l.limit, _CMP_GE_OQ), _mm256_cmp_ps(n1, l.limit, _CMP_GE_OQ)),
+                      _mm256_cmp_ps(n2, l.limit, _CMP_GE_OQ));
+    if (!_mm256_movemask_ps(candidates)) return;
+    const __m256 w0 = _mm256_div_ps(n0, l.area), w1 = _mm256_div_ps(n1, l.area), w2 = _mm256_div_ps(n2, l.area);
+    // !(w < 0) like the scalar rule's test.
+    __m256 pass =
+        _mm256_and_ps(_mm256_and_ps(_mm256_cmp_ps(w0, l.zero, _CMP_NLT_UQ), _mm256_cmp_ps(w1, l.zero, _CMP_NLT_UQ)),
+                      _mm256_cmp_ps(w2, l.zero, _CMP_NLT_UQ));
+    const __m256 z =
+        _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(w0, l.ad), _mm256_mul_ps(w1, l.bd)), _mm256_mul_ps(w2, l.cd));
+    pass = _mm256_and_ps(_mm256_and_ps(pass, candidates), _mm256_cmp_ps(z, l.zero, _CMP_NLT_UQ));
+    const __m256 stored = _mm256_loadu_ps(depth);
+    const __m256 write = _mm256_and_ps(pass, _mm256_cmp_ps(stored, z, _CMP_GT_OQ));
+    _mm256_storeu_ps(depth, _mm256_blendv_ps(stored, z, write));
+    const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels),
+                        _mm256_blendv_epi8(old, l.colour, _mm256_castps_si256(write)));
+}
+
+// Expects the edges normalised to a positive area and the groups (one for
+// up to eight columns, else two) inside the buffer row.
+VIZO_AVX2 void fillEightColumnsFlat(FrameBuffer& fb, const EdgeSetup& e, const PixelBox& box, const ScreenVertex& a,
+                                    const ScreenVertex& b, const ScreenVertex& c, uint32_t color) {
+    const EightLanes lanes{_mm256_set1_ps(e.area),  _mm256_set1_ps(-e.tiny),  _mm256_setzero_ps(),
+                           _mm256_set1_ps(a.depth), _mm256_set1_ps(b.depth), _mm256_set1_ps(c.depth),
+                           _mm256_set1_epi32(int(color))};
+    const bool two = box.x1 - box.x0 >= 8;
+    __m256 columns[2][3];
     {
-        const __m256i lane = _mm256_add_epi32(_mm256_set1_epi32(box.x0), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-        const __m256 beyond = _mm256_castsi256_ps(_mm256_cmpgt_epi32(lane, _mm256_set1_epi32(box.x1)));
-        const __m256 qx = _mm256_add_ps(_mm256_cvtepi32_ps(lane), _mm256_set1_ps(0.5f));
-        for (int k = 0; k < 3; ++k)
-            columns[k] = _mm256_or_ps(
-                _mm256_mul_ps(_mm256_sub_ps(qx, _mm256_set1_ps(e.px[k])), _mm256_set1_ps(e.dy[k])), beyond);
+        __m256i lane = _mm256_add_epi32(_mm256_set1_epi32(box.x0), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        const __m256i last = _mm256_set1_epi32(box.x1);
+        for (int g = 0; g < 2; ++g) {
+            const __m256 beyond = _mm256_castsi256_ps(_mm256_cmpgt_epi32(lane, last));
+            const __m256 qx = _mm256_add_ps(_mm256_cvtepi32_ps(lane), _mm256_set1_ps(0.5f));
+            for (int k = 0; k < 3; ++k)
+                columns[g][k] = _mm256_or_ps(
+                    _mm256_mul_ps(_mm256_sub_ps(qx, _mm256_set1_ps(e.px[k])), _mm256_set1_ps(e.dy[k])), beyond);
+            lane = _mm256_add_epi32(lane, _mm256_set1_epi32(8));
+        }
     }
     const __m128 dx[3] = {_mm_set1_ps(e.dx[0]), _mm_set1_ps(e.dx[1]), _mm_set1_ps(e.dx[2])};
     const __m128 py[3] = {_mm_set1_ps(e.py[0]), _mm_set1_ps(e.py[1]), _mm_set1_ps(e.py[2])};
@@ -509,30 +548,11 @@ __attribute__((target("avx2"))) void fillEightColumnsFlat(FrameBuffer& fb, const
         for (int k = 0; k < 3; ++k) _mm_store_ps(products[k], _mm_mul_ps(dx[k], _mm_sub_ps(qy, py[k])));
         const int rows = std::min(4, box.y1 - top + 1);
         for (int j = 0; j < rows; ++j) {
-            const __m256 n0 = _mm256_sub_ps(columns[0], _mm256_broadcast_ss(&products[0][j]));
-            const __m256 n1 = _mm256_sub_ps(columns[1], _mm256_broadcast_ss(&products[1][j]));
-            const __m256 n2 = _mm256_sub_ps(columns[2], _mm256_broadcast_ss(&products[2][j]));
-            const __m256 candidates = _mm256_and_ps(
-                _mm256_and_ps(_mm256_cmp_ps(n0, limit, _CMP_GE_OQ), _mm256_cmp_ps(n1, limit, _CMP_GE_OQ)),
-                _mm256_cmp_ps(n2, limit, _CMP_GE_OQ));
-            if (!_mm256_movemask_ps(candidates)) continue;
-            const __m256 w0 = _mm256_div_ps(n0, area), w1 = _mm256_div_ps(n1, area), w2 = _mm256_div_ps(n2, area);
-            // !(w < 0) like the scalar rule's test.
-            __m256 pass = _mm256_and_ps(
-                _mm256_and_ps(_mm256_cmp_ps(w0, zero, _CMP_NLT_UQ), _mm256_cmp_ps(w1, zero, _CMP_NLT_UQ)),
-                _mm256_cmp_ps(w2, zero, _CMP_NLT_UQ));
-            const __m256 z =
-                _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(w0, ad), _mm256_mul_ps(w1, bd)), _mm256_mul_ps(w2, cd));
-            pass = _mm256_and_ps(_mm256_and_ps(pass, candidates), _mm256_cmp_ps(z, zero, _CMP_NLT_UQ));
             const size_t offset = size_t(top + j) * width + size_t(box.x0);
-            float* depth = fb.depth.data() + offset;
             uint32_t* pixels = fb.pixels.data() + offset;
-            const __m256 stored = _mm256_loadu_ps(depth);
-            const __m256 write = _mm256_and_ps(pass, _mm256_cmp_ps(stored, z, _CMP_GT_OQ));
-            _mm256_storeu_ps(depth, _mm256_blendv_ps(stored, z, write));
-            const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels),
-                                _mm256_blendv_epi8(old, colour, _mm256_castps_si256(write)));
+            float* depth = fb.depth.data() + offset;
+            eightGroup(lanes, columns[0], &products[0][j], pixels, depth);
+            if (two) eightGroup(lanes, columns[1], &products[0][j], pixels + 8, depth + 8);
         }
     }
 }
@@ -631,7 +651,7 @@ void fillTriangleFlat(const RasterTarget& target, const ScreenVertex& a, const S
     }
     const int groups = (box.x1 - box.x0) / 4 + 1;
 #if defined(__x86_64__)
-    if (groups <= 2 && box.x0 + 8 <= fb.width && haveAvx2()) {
+    if (groups <= 4 && box.x0 + (groups <= 2 ? 8 : 16) <= fb.width && haveAvx2()) {
         fillEightColumnsFlat(fb, e, box, a, b, c, color);
         return;
     }
