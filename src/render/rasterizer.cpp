@@ -1,6 +1,7 @@
 #include "render/rasterizer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <type_traits>
@@ -557,9 +558,11 @@ VIZO_AVX2 void fillEightColumnsFlat(FrameBuffer& fb, const EdgeSetup& e, const P
     }
 }
 
+std::atomic<bool> eightWideAllowed{true};
+
 bool haveAvx2() {
     static const bool have = __builtin_cpu_supports("avx2");
-    return have;
+    return have && eightWideAllowed.load(std::memory_order_relaxed);
 }
 #endif
 
@@ -631,6 +634,14 @@ __attribute__((target_clones("avx2", "default"))) void fillColumnsFlat(FrameBuff
 #endif
 
 }  // namespace
+
+void allowEightWideFill(bool allowed) {
+#if defined(__x86_64__)
+    eightWideAllowed.store(allowed, std::memory_order_relaxed);
+#else
+    (void)allowed;
+#endif
+}
 
 void fillTriangleFlat(const RasterTarget& target, const ScreenVertex& a, const ScreenVertex& b,
                       const ScreenVertex& c, uint32_t color) {

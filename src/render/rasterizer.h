@@ -43,6 +43,10 @@ int clipTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, 
 // depth is not negative and is strictly nearer than the stored one.
 void fillTriangleFlat(const RasterTarget& target, const ScreenVertex& a, const ScreenVertex& b,
                       const ScreenVertex& c, uint32_t color);
+// The flat fill uses eight-wide vectors where the processor has AVX2, four-
+// wide ones elsewhere; both give the same pixels. False keeps it to four
+// wide everywhere, so that tests can hold either against the rule.
+void allowEightWideFill(bool allowed);
 // st holds (s, t) of a, b and c. A missing or empty texture samples white.
 // The tint (0 for none) averages each channel; brightness is clamped to
 // [0.22, 1.6].

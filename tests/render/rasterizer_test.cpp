@@ -62,25 +62,38 @@ TEST_F(RasterTest, ClipTriangleCases) {
     EXPECT_EQ(out[1].color, 0x7F007Fu);
 }
 
+// Holds the flat fill to four-wide vectors for one test, or lets it use
+// eight where the processor can.
+struct FillWidth {
+    explicit FillWidth(bool eight) { allowEightWideFill(eight); }
+    ~FillWidth() { allowEightWideFill(true); }
+};
+
 TEST_F(RasterTest, FlatFillMatchesTheReferenceOnRandomTriangles) {
     // Triangles of every size and winding, partly outside the viewport and
-    // overlapping, against the straightforward per-pixel rule.
-    std::mt19937 rng(7);
-    std::uniform_real_distribution<float> coord(-20.0f, 84.0f), depth(-0.2f, 1.0f);
-    FrameBuffer expected = fb;
-    const Rect viewport{5, 3, 60, 40};
-    const RasterTarget target = makeRasterTarget(fb, viewport);
-    const ref::Target reference{&expected, viewport};
-    for (int i = 0; i < 400; ++i) {
-        const ScreenVertex a = sv(coord(rng), coord(rng), depth(rng)), b = sv(coord(rng), coord(rng), depth(rng));
-        ScreenVertex c = sv(coord(rng), coord(rng), depth(rng));
-        if (i % 10 == 0) c = sv(a.x + 0.5f, a.y + 0.3f, a.depth);  // slivers
-        const uint32_t color = uint32_t(i) * 2654435761u & 0xFFFFFF;
-        fillTriangleFlat(target, a, b, c, color);
-        ref::fillFlat(reference, a, b, c, color);
+    // overlapping, against the straightforward per-pixel rule, with either
+    // vector width.
+    for (bool eight : {true, false}) {
+        SCOPED_TRACE(eight ? "eight wide" : "four wide");
+        const FillWidth width(eight);
+        resize(64, 48);
+        std::mt19937 rng(7);
+        std::uniform_real_distribution<float> coord(-20.0f, 84.0f), depth(-0.2f, 1.0f);
+        FrameBuffer expected = fb;
+        const Rect viewport{5, 3, 60, 40};
+        const RasterTarget target = makeRasterTarget(fb, viewport);
+        const ref::Target reference{&expected, viewport};
+        for (int i = 0; i < 400; ++i) {
+            const ScreenVertex a = sv(coord(rng), coord(rng), depth(rng)), b = sv(coord(rng), coord(rng), depth(rng));
+            ScreenVertex c = sv(coord(rng), coord(rng), depth(rng));
+            if (i % 10 == 0) c = sv(a.x + 0.5f, a.y + 0.3f, a.depth);  // slivers
+            const uint32_t color = uint32_t(i) * 2654435761u & 0xFFFFFF;
+            fillTriangleFlat(target, a, b, c, color);
+            ref::fillFlat(reference, a, b, c, color);
+        }
+        EXPECT_EQ(fb.pixels, expected.pixels);
+        EXPECT_EQ(fb.depth, expected.depth);
     }
-    EXPECT_EQ(fb.pixels, expected.pixels);
-    EXPECT_EQ(fb.depth, expected.depth);
 }
 
 TEST_F(RasterTest, FlatFillNarrowingKeepsEveryPixelOfHardTriangles) {
@@ -143,6 +156,9 @@ TEST_F(RasterTest, FlatFillNarrowingKeepsEveryPixelOfHardTriangles) {
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(shape.name);
         for (int bands : {1, 7}) {
+            // One band with eight-wide vectors where the processor has
+            // them, seven with four-wide ones.
+            const FillWidth width(bands == 1);
             resize(97, 83);
             FrameBuffer expected = fb;
             const ref::Target reference{&expected, viewport};
