@@ -1010,14 +1010,15 @@ bool insideBothPlanes(const Vec4& v) { return v.z >= 0.0f && v.w - v.z >= 0.0f; 
 
 }  // namespace
 
-void prepareMesh(const Mesh& mesh, const Mat4& world, const MeshLighting& lighting, const MeshMaterial& material,
-                 const Rect& viewport, PreparedMesh& out) {
-    out.triangles.clear();
-    out.outline.clear();
-    out.texture = material.texture;
-    out.repeat = material.repeat;
-    out.tint = material.tint;
+namespace {
 
+// The triangles of one mesh in drawing order, each handed to
+// emit(a, b, c, st, brightness, colour) as it is made, and the outline
+// segments of a selected mesh appended to outline. Reads nothing but its
+// inputs and this thread's scratch.
+template <typename Emit>
+void buildMesh(const Mesh& mesh, const Mat4& world, const MeshLighting& lighting, const MeshMaterial& material,
+               const Rect& viewport, std::vector<OutlineSegment>& outline, Emit&& emit) {
     const Mat4 mvp = mul(lighting.viewProjection, world);
     const size_t vertexCount = mesh.vertices.size();
     VertexCache& cache = tlsCache;
@@ -1139,17 +1140,8 @@ void prepareMesh(const Mesh& mesh, const Mat4& world, const MeshLighting& lighti
             if (!cache.projected[size_t(idx[0])] || !cache.projected[size_t(idx[1])] ||
                 !cache.projected[size_t(idx[2])])
                 continue;
-            // Built where it is stored: a copy from the stack would read
-            // back fields just written piecewise, which the processor
-            // cannot forward.
-            ScreenTriangle& tri = out.triangles.emplace_back();
-            tri.v[0] = cache.screen[size_t(idx[0])];
-            tri.v[1] = cache.screen[size_t(idx[1])];
-            tri.v[2] = cache.screen[size_t(idx[2])];
-            std::copy(st, st + 6, tri.st);
-            tri.brightness = brightness;
-            tri.color = textured ? 0 : flatColor(mesh.vertices[size_t(idx[0])].color, material.tint, brightness);
-            setRows(tri);
+            emit(cache.screen[size_t(idx[0])], cache.screen[size_t(idx[1])], cache.screen[size_t(idx[2])], st,
+                 brightness, textured ? 0 : flatColor(mesh.vertices[size_t(idx[0])].color, material.tint, brightness));
             continue;
         }
 
@@ -1170,18 +1162,9 @@ void prepareMesh(const Mesh& mesh, const Mat4& world, const MeshLighting& lighti
         const uint32_t color = textured ? 0 : flatColor(polygon[0].color, material.tint, brightness);
         for (int k = 1; k + 1 < count; ++k) {
             if (!ok[0] || !ok[k] || !ok[k + 1]) continue;
-            ScreenTriangle& tri = out.triangles.emplace_back();
-            tri.v[0] = screen[0];
-            tri.v[1] = screen[k];
-            tri.v[2] = screen[k + 1];
-            const int src[3] = {0, k, k + 1};
-            for (int m = 0; m < 3; ++m) {
-                tri.st[2 * m] = polygon[src[m]].s;
-                tri.st[2 * m + 1] = polygon[src[m]].t;
-            }
-            tri.brightness = brightness;
-            tri.color = color;
-            setRows(tri);
+            const float fanSt[6] = {polygon[0].s, polygon[0].t, polygon[k].s, polygon[k].t, polygon[k + 1].s,
+                                    polygon[k + 1].t};
+            emit(screen[0], screen[k], screen[k + 1], fanSt, brightness, color);
         }
     }
 
@@ -1193,11 +1176,37 @@ void prepareMesh(const Mesh& mesh, const Mat4& world, const MeshLighting& lighti
             for (int k = 0; k < 3; ++k) {
                 const size_t i0 = size_t(idx[k]), i1 = size_t(idx[(k + 1) % 3]);
                 if (!cache.projected[i0] || !cache.projected[i1]) continue;
-                out.outline.push_back({int(cache.screen[i0].x), int(cache.screen[i0].y), int(cache.screen[i1].x),
-                                       int(cache.screen[i1].y)});
+                outline.push_back({int(cache.screen[i0].x), int(cache.screen[i0].y), int(cache.screen[i1].x),
+                                   int(cache.screen[i1].y)});
             }
         }
     }
+}
+
+}  // namespace
+
+void prepareMesh(const Mesh& mesh, const Mat4& world, const MeshLighting& lighting, const MeshMaterial& material,
+                 const Rect& viewport, PreparedMesh& out) {
+    out.triangles.clear();
+    out.outline.clear();
+    out.texture = material.texture;
+    out.repeat = material.repeat;
+    out.tint = material.tint;
+    buildMesh(mesh, world, lighting, material, viewport, out.outline,
+              [&out](const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, const float st[6],
+                     float brightness, uint32_t color) {
+                  // Built where it is stored: a copy from the stack would
+                  // read back fields just written piecewise, which the
+                  // processor cannot forward.
+                  ScreenTriangle& tri = out.triangles.emplace_back();
+                  tri.v[0] = a;
+                  tri.v[1] = b;
+                  tri.v[2] = c;
+                  std::copy(st, st + 6, tri.st);
+                  tri.brightness = brightness;
+                  tri.color = color;
+                  setRows(tri);
+              });
 }
 
 void fillPreparedMesh(const RasterTarget& target, const PreparedMesh& prepared) {
@@ -1220,7 +1229,18 @@ void fillPreparedMesh(const RasterTarget& target, const PreparedMesh& prepared) 
 
 void drawMesh(const RasterTarget& target, const Mesh& mesh, const Mat4& world, const MeshLighting& lighting,
               const MeshMaterial& material) {
-    thread_local PreparedMesh prepared;
-    prepareMesh(mesh, world, lighting, material, target.viewport, prepared);
-    fillPreparedMesh(target, prepared);
+    // Each triangle is filled as soon as it is made, the same order as
+    // prepareMesh then fillPreparedMesh; the outline goes over all of them.
+    thread_local std::vector<OutlineSegment> outline;
+    outline.clear();
+    buildMesh(mesh, world, lighting, material, target.viewport, outline,
+              [&](const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, const float st[6],
+                  float brightness, uint32_t color) {
+                  if (material.texture)
+                      fillTriangleTextured(target, a, b, c, st, material.texture, material.repeat, brightness,
+                                           material.tint);
+                  else
+                      fillTriangleFlat(target, a, b, c, color);
+              });
+    for (const OutlineSegment& line : outline) drawLine2D(target, line.x0, line.y0, line.x1, line.y1, kOutlineColor);
 }

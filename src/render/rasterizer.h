@@ -99,7 +99,8 @@ struct PreparedMesh {
 void prepareMesh(const Mesh& mesh, const Mat4& world, const MeshLighting& lighting, const MeshMaterial& material,
                  const Rect& viewport, PreparedMesh& out);
 void fillPreparedMesh(const RasterTarget& target, const PreparedMesh& prepared);
-// prepareMesh then fillPreparedMesh.
+// The pixels of prepareMesh then fillPreparedMesh, each triangle filled as
+// soon as it is made.
 void drawMesh(const RasterTarget& target, const Mesh& mesh, const Mat4& world, const MeshLighting& lighting,
               const MeshMaterial& material);
 

@@ -170,12 +170,9 @@ void playRows(FrameBuffer& fb, ScenePlan& plan, size_t from, size_t to, int top,
             case SceneOp::MeshDraw: {
                 MeshJob& job = plan.meshes[size_t(op.mesh)];
                 if (prepareHere) {
-                    // One scratch mesh for all of them: its triangles are
-                    // still in the cache when the fill reads them, and the
-                    // next mesh writes over the same lines.
-                    thread_local PreparedMesh scratch;
-                    prepareMesh(*job.mesh, job.world, plan.lighting, job.material, plan.viewport, scratch);
-                    fillPreparedMesh(target, scratch);
+                    // One thread: each triangle is filled as it is made,
+                    // nothing stored in between.
+                    drawMesh(target, *job.mesh, job.world, plan.lighting, job.material);
                 } else {
                     fillPreparedMesh(target, job.prepared);
                 }
