@@ -517,6 +517,53 @@ VIZO_AVX2 inline __attribute__((always_inline)) void eightGroup(const EightLanes
                         _mm256_blendv_epi8(old, l.colour, _mm256_castps_si256(write)));
 }
 
+// True when the triangle surely writes nothing: every pixel of its box
+// already holds a depth no farther than the triangle's nearest corner, less
+// a margin for the rounding of the interpolated depth. For a pixel that
+// passes, every weight is >= 0 and each corner depth >= zmin >= 0, so its
+// depth is at least zmin * (sum of the weights) * (1 - 3u), u = 2^-24. The
+// exact numerators sum to the exact area; each float numerator, and the
+// float area, is off by at most 4u times the sum of the magnitudes of its
+// two products, bounded here over the box. The margin takes twice those
+// errors over the area, plus 8u; whenever the doubling does not cover the
+// area's own error the margin exceeds 1 and nothing is skipped. A pixel
+// whose depth is not nearer than the stored one is not written, so skipping
+// such a triangle changes nothing. Overflowing or NaN values skip nothing.
+VIZO_AVX2 bool surelyHidden(const FrameBuffer& fb, const EdgeSetup& e, const PixelBox& box, float ad, float bd,
+                            float cd, bool two) {
+    const float zmin = min3(ad, bd, cd);
+    if (!(zmin >= 0.0f) || !(e.area < 1e30f)) return false;
+    // The largest stored depth over the box's columns, row by row.
+    const __m256i lane = _mm256_add_epi32(_mm256_set1_epi32(box.x0), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i end = _mm256_set1_epi32(box.x1 + 1);
+    const __m256 keep0 = _mm256_castsi256_ps(_mm256_cmpgt_epi32(end, lane));
+    const __m256 keep1 = _mm256_castsi256_ps(_mm256_cmpgt_epi32(end, _mm256_add_epi32(lane, _mm256_set1_epi32(8))));
+    __m256 deepest = _mm256_setzero_ps();
+    const float* row = fb.depth.data() + size_t(box.y0) * size_t(fb.width) + size_t(box.x0);
+    for (int y = box.y0; y <= box.y1; ++y, row += fb.width) {
+        deepest = _mm256_max_ps(deepest, _mm256_and_ps(keep0, _mm256_loadu_ps(row)));
+        if (two) deepest = _mm256_max_ps(deepest, _mm256_and_ps(keep1, _mm256_loadu_ps(row + 8)));
+    }
+    __m128 m = _mm_max_ps(_mm256_castps256_ps128(deepest), _mm256_extractf128_ps(deepest, 1));
+    m = _mm_max_ps(m, _mm_movehl_ps(m, m));
+    m = _mm_max_ss(m, _mm_shuffle_ps(m, m, 1));
+    const double stored = double(_mm_cvtss_f32(m));
+    if (!(stored < double(zmin))) return false;  // also NaN
+    // |qx - p.x| and |qy - p.y| over the box, for each edge.
+    double sum = 0.0;
+    for (int k = 0; k < 3; ++k) {
+        const double x = std::max(std::fabs(double(box.x0) - double(e.px[k])),
+                                  std::fabs(double(box.x1) + 1.0 - double(e.px[k])));
+        const double y = std::max(std::fabs(double(box.y0) - double(e.py[k])),
+                                  std::fabs(double(box.y1) + 1.0 - double(e.py[k])));
+        sum += x * std::fabs(double(e.dy[k])) + y * std::fabs(double(e.dx[k]));
+    }
+    // The area's two products, (c.x - a.x)(b.y - a.y) and (c.y - a.y)(b.x - a.x).
+    sum += std::fabs(double(e.dx[1]) * double(e.dy[2])) + std::fabs(double(e.dy[1]) * double(e.dx[2]));
+    const double margin = 0x1p-24 * 8.0 * sum / double(e.area) + 0x1p-24 * 8.0;
+    return double(zmin) * (1.0 - margin) >= stored * (1.0 + 1e-12) + 1e-30;
+}
+
 // Expects the edges normalised to a positive area and the groups (one for
 // up to eight columns, else two) inside the buffer row.
 VIZO_AVX2 void fillEightColumnsFlat(FrameBuffer& fb, const EdgeSetup& e, const PixelBox& box, const ScreenVertex& a,
@@ -525,6 +572,7 @@ VIZO_AVX2 void fillEightColumnsFlat(FrameBuffer& fb, const EdgeSetup& e, const P
                            _mm256_set1_ps(a.depth), _mm256_set1_ps(b.depth), _mm256_set1_ps(c.depth),
                            _mm256_set1_epi32(int(color))};
     const bool two = box.x1 - box.x0 >= 8;
+    if (surelyHidden(fb, e, box, a.depth, b.depth, c.depth, two)) return;
     __m256 columns[2][3];
     {
         __m256i lane = _mm256_add_epi32(_mm256_set1_epi32(box.x0), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <random>
 
@@ -178,6 +179,37 @@ TEST_F(RasterTest, FlatFillNarrowingKeepsEveryPixelOfHardTriangles) {
             EXPECT_EQ(fb.depth, expected.depth) << bands << " bands";
         }
     }
+}
+
+TEST_F(RasterTest, SmallTrianglesBehindANearerSurfaceMatchTheReference) {
+    // Small triangles at depths around a surface drawn first: wholly behind
+    // it (the fill may skip them unseen), a hair behind, level with it and
+    // partly in front, against the per-pixel rule.
+    resize(96, 64);
+    FrameBuffer expected = fb;
+    const Rect viewport{0, 0, 96, 64};
+    const RasterTarget target = makeRasterTarget(fb, viewport);
+    const ref::Target reference{&expected, viewport};
+    std::mt19937 rng(41);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    const auto both = [&](ScreenVertex a, ScreenVertex b, ScreenVertex c, uint32_t color) {
+        fillTriangleFlat(target, a, b, c, color);
+        ref::fillFlat(reference, a, b, c, color);
+    };
+    // Half the buffer at one depth, the other half sloping.
+    both(sv(-10, -10, 0.5f), sv(200, -10, 0.5f), sv(-10, 150, 0.5f), 0x101010);
+    both(sv(48, -10, 0.45f), sv(200, -10, 0.55f), sv(48, 150, 0.6f), 0x202020);
+    for (int i = 0; i < 900; ++i) {
+        const float x = 94.0f * unit(rng), y = 62.0f * unit(rng);
+        // A third one step of float behind the level half: only rounding
+        // of the interpolated depth can bring a pixel of them in front.
+        const float depth = i % 3 == 0 ? std::nextafter(0.5f, 1.0f) : 0.35f + 0.3f * unit(rng);
+        const float tilt = i % 3 == 1 ? 0.02f * (unit(rng) - 0.5f) : 0.0f;
+        both(sv(x, y, depth), sv(x + 1.0f + 12.0f * unit(rng), y + 6.0f * unit(rng), depth + tilt),
+             sv(x + 6.0f * unit(rng), y + 1.0f + 9.0f * unit(rng), depth - tilt), uint32_t(i + 1) * 2654435761u & 0xFFFFFF);
+    }
+    EXPECT_EQ(fb.pixels, expected.pixels);
+    EXPECT_EQ(fb.depth, expected.depth);
 }
 
 TEST_F(RasterTest, EqualDepthKeepsTheFirstSurface) {
