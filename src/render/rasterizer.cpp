@@ -972,6 +972,67 @@ inline Vec3x4 gatherCorners(const Vec3* points, const MeshFace* faces, int MeshF
     return {_mm_setr_ps(p0.x, p1.x, p2.x, p3.x), _mm_setr_ps(p0.y, p1.y, p2.y, p3.y),
             _mm_setr_ps(p0.z, p1.z, p2.z, p3.z)};
 }
+// transformPoint, transformClip and projectToScreen of four vertices, lane
+// by lane in the same float operations: the same results, where a
+// projection fails too (its screen vertex is then left unused). std::clamp
+// is max_ps(lo, v) then min_ps(hi, v), which keep a NaN like it does.
+inline __m128 rowTimes(const Mat4& m, int row, __m128 x, __m128 y, __m128 z) {
+    const float* e = m.m + 4 * row;
+    return _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(e[0]), x), _mm_mul_ps(_mm_set1_ps(e[1]), y)),
+                                 _mm_mul_ps(_mm_set1_ps(e[2]), z)),
+                      _mm_set1_ps(e[3]));
+}
+
+void transformFour(const MeshVertex* vertices, const Mat4& world, const Mat4& mvp, const Rect& viewport,
+                   VertexCache& cache, size_t first) {
+    static_assert(sizeof(MeshVertex) == 16 && sizeof(Vec4) == 16 && sizeof(ScreenVertex) == 16);
+    __m128 x = _mm_loadu_ps(&vertices[0].x), y = _mm_loadu_ps(&vertices[1].x);
+    __m128 z = _mm_loadu_ps(&vertices[2].x), unused = _mm_loadu_ps(&vertices[3].x);
+    _MM_TRANSPOSE4_PS(x, y, z, unused);
+    (void)unused;
+    const __m128 threshold = _mm_set1_ps(0.00001f), signBit = _mm_set1_ps(-0.0f);
+    {
+        const __m128 wx = rowTimes(world, 0, x, y, z), wy = rowTimes(world, 1, x, y, z);
+        const __m128 wz = rowTimes(world, 2, x, y, z), ww = rowTimes(world, 3, x, y, z);
+        const __m128 divide =
+            _mm_and_ps(_mm_cmpgt_ps(_mm_andnot_ps(signBit, ww), threshold),
+                       _mm_cmpgt_ps(_mm_andnot_ps(signBit, _mm_sub_ps(ww, _mm_set1_ps(1.0f))), threshold));
+        const auto pick = [&](__m128 v) {
+            return _mm_or_ps(_mm_and_ps(divide, _mm_div_ps(v, ww)), _mm_andnot_ps(divide, v));
+        };
+        alignas(16) float px[4], py[4], pz[4];
+        _mm_store_ps(px, pick(wx)), _mm_store_ps(py, pick(wy)), _mm_store_ps(pz, pick(wz));
+        for (int k = 0; k < 4; ++k) cache.world[first + size_t(k)] = {px[k], py[k], pz[k]};
+    }
+    __m128 cx = rowTimes(mvp, 0, x, y, z), cy = rowTimes(mvp, 1, x, y, z);
+    __m128 cz = rowTimes(mvp, 2, x, y, z), cw = rowTimes(mvp, 3, x, y, z);
+    const __m128 inv = _mm_div_ps(_mm_set1_ps(1.0f), cw);
+    const __m128 depth = _mm_mul_ps(cz, inv);
+    // clip.w <= 0.05 fails, and so does a depth outside [-0.001, 1.001].
+    const int fails = _mm_movemask_ps(_mm_or_ps(
+        _mm_cmple_ps(cw, _mm_set1_ps(0.05f)),
+        _mm_or_ps(_mm_cmplt_ps(depth, _mm_set1_ps(-0.001f)), _mm_cmpgt_ps(depth, _mm_set1_ps(1.001f)))));
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128 sx = _mm_add_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_mul_ps(cx, inv), half), half),
+                                            _mm_set1_ps(float(viewport.right - viewport.left))),
+                                 _mm_set1_ps(float(viewport.left)));
+    const __m128 sy = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(half, _mm_mul_ps(_mm_mul_ps(cy, inv), half)),
+                                            _mm_set1_ps(float(viewport.bottom - viewport.top))),
+                                 _mm_set1_ps(float(viewport.top)));
+    const auto clamp = [](__m128 v, float lo, float hi) {
+        return _mm_min_ps(_mm_set1_ps(hi), _mm_max_ps(_mm_set1_ps(lo), v));
+    };
+    __m128 ox = clamp(sx, -100000.0f, 100000.0f), oy = clamp(sy, -100000.0f, 100000.0f);
+    __m128 od = clamp(depth, 0.0f, 1.0f), ow = inv;
+    _MM_TRANSPOSE4_PS(cx, cy, cz, cw);
+    _mm_storeu_ps(&cache.clip[first].x, cx), _mm_storeu_ps(&cache.clip[first + 1].x, cy);
+    _mm_storeu_ps(&cache.clip[first + 2].x, cz), _mm_storeu_ps(&cache.clip[first + 3].x, cw);
+    _MM_TRANSPOSE4_PS(ox, oy, od, ow);
+    _mm_storeu_ps(&cache.screen[first].x, ox), _mm_storeu_ps(&cache.screen[first + 1].x, oy);
+    _mm_storeu_ps(&cache.screen[first + 2].x, od), _mm_storeu_ps(&cache.screen[first + 3].x, ow);
+    for (int k = 0; k < 4; ++k) cache.projected[first + size_t(k)] = (fails >> k) & 1 ? 0 : 1;
+}
+
 // The view test of faces first .. first + 3 (all valid), appending those
 // that pass in order: the scalar loop's test, lane by lane. The skip of a
 // front face's twin is left out; the twin fails the test by itself.
@@ -1074,7 +1135,11 @@ void buildMesh(const Mesh& mesh, const Mat4& world, const MeshLighting& lighting
     cache.clip.resize(vertexCount);
     cache.screen.resize(vertexCount);
     cache.projected.resize(vertexCount);
-    for (size_t i = 0; i < vertexCount; ++i) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= vertexCount; i += 4) transformFour(mesh.vertices.data() + i, world, mvp, viewport, cache, i);
+#endif
+    for (; i < vertexCount; ++i) {
         const MeshVertex& v = mesh.vertices[i];
         const Vec3 local{v.x, v.y, v.z};
         cache.world[i] = transformPoint(world, local);
