@@ -590,19 +590,19 @@ VIZO_AVX2 void fillEightColumnsFlat(FrameBuffer& fb, const EdgeSetup& e, const P
     const __m128 py[3] = {_mm_set1_ps(e.py[0]), _mm_set1_ps(e.py[1]), _mm_set1_ps(e.py[2])};
     const __m128 rowOffsets = _mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f);
     const size_t width = size_t(fb.width);
+    const size_t offset = size_t(box.y0) * width + size_t(box.x0);
+    uint32_t* pixels = fb.pixels.data() + offset;
+    float* depth = fb.depth.data() + offset;
     alignas(16) float products[3][4];
-    for (int top = box.y0; top <= box.y1; top += 4) {
-        // The rows' products for four rows at once, one per lane.
-        const __m128 qy = _mm_add_ps(_mm_set1_ps(float(top) + 0.5f), rowOffsets);
-        for (int k = 0; k < 3; ++k) _mm_store_ps(products[k], _mm_mul_ps(dx[k], _mm_sub_ps(qy, py[k])));
-        const int rows = std::min(4, box.y1 - top + 1);
-        for (int j = 0; j < rows; ++j) {
-            const size_t offset = size_t(top + j) * width + size_t(box.x0);
-            uint32_t* pixels = fb.pixels.data() + offset;
-            float* depth = fb.depth.data() + offset;
-            eightGroup(lanes, columns[0], &products[0][j], pixels, depth);
-            if (two) eightGroup(lanes, columns[1], &products[0][j], pixels + 8, depth + 8);
+    for (int y = box.y0; y <= box.y1; ++y, pixels += width, depth += width) {
+        const int j = (y - box.y0) & 3;
+        if (j == 0) {
+            // The rows' products for the next four rows, one per lane.
+            const __m128 qy = _mm_add_ps(_mm_set1_ps(float(y) + 0.5f), rowOffsets);
+            for (int k = 0; k < 3; ++k) _mm_store_ps(products[k], _mm_mul_ps(dx[k], _mm_sub_ps(qy, py[k])));
         }
+        eightGroup(lanes, columns[0], &products[0][j], pixels, depth);
+        if (two) eightGroup(lanes, columns[1], &products[0][j], pixels + 8, depth + 8);
     }
 }
 
