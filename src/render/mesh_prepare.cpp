@@ -1,0 +1,496 @@
+// Mesh preparation: one mesh's vertices transformed and projected, its faces
+// culled and lit, and its triangles (clipped against the near and far
+// planes where they cross them) handed to the fills in drawing order, four
+// faces or vertices at a time where the processor allows, with the floats
+// of the per-face rule.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#include <xmmintrin.h>
+#endif
+
+#include "render/raster_shared.h"
+#include "render/rasterizer.h"
+
+namespace {
+
+// normalize() of math3d, with the three quotients taken in one SSE division:
+// the same IEEE quotients, the same length and threshold, so the same floats.
+inline Vec3 unitVector(Vec3 v) {
+    const float len = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    if (!(len > 0.00001f)) return {0.0f, 0.0f, 0.0f};
+#if defined(__SSE2__)
+    alignas(16) float q[4];
+    _mm_store_ps(q, _mm_div_ps(_mm_setr_ps(v.x, v.y, v.z, 1.0f), _mm_set1_ps(len)));
+    return {q[0], q[1], q[2]};
+#else
+    return {v.x / len, v.y / len, v.z / len};
+#endif
+}
+
+}  // namespace
+
+float faceBrightness(Vec3 n, Vec3 light, Vec3 toEye, float matte, float gloss) {
+    const float d = std::max(dot(n, light), 0.0f);
+    const Vec3 h = unitVector(light + toEye);
+    const float highlight = std::pow(std::max(dot(n, h), 0.0f), (1.0f - matte) * 72.0f + 8.0f);
+    return highlight * gloss * (1.15f - 0.55f * matte) + (0.62f - 0.12f * matte) * d + 0.3f;
+}
+
+namespace {
+
+// Per-vertex work of one mesh draw, done once instead of once per face: the
+// same expressions as the per-face rule, so the same floats.
+struct VertexCache {
+    std::vector<Vec3> world;
+    std::vector<Vec4> clip;
+    std::vector<ScreenVertex> screen;
+    std::vector<unsigned char> projected;
+};
+
+thread_local VertexCache tlsCache;
+
+// A face that passed the view test, with what the later passes need.
+struct FrontFace {
+    size_t face;
+    Vec3 n, toEye;
+    float brightness;
+};
+thread_local std::vector<FrontFace> tlsFront;
+
+uint32_t flatColor(PackedColor color, PackedColor tint, float brightness) {
+    uint32_t r = (color >> 16) & 255, g = (color >> 8) & 255, b = color & 255;
+    if (tint != 0) {
+        r = (r + ((tint >> 16) & 255)) / 2;
+        g = (g + ((tint >> 8) & 255)) / 2;
+        b = (b + (tint & 255)) / 2;
+    }
+    return shade(r, g, b, brightness);
+}
+
+#if defined(__SSE2__)
+// Four lanes of Vec3, for the per-face passes. Every lane evaluates the
+// scalar expressions in their order (SSE arithmetic, square root and
+// division are IEEE single precision like scalar float), so each lane's
+// results are the scalar ones.
+struct Vec3x4 {
+    __m128 x, y, z;
+};
+
+inline Vec3x4 operator-(const Vec3x4& a, const Vec3x4& b) {
+    return {_mm_sub_ps(a.x, b.x), _mm_sub_ps(a.y, b.y), _mm_sub_ps(a.z, b.z)};
+}
+inline Vec3x4 operator+(const Vec3x4& a, const Vec3x4& b) {
+    return {_mm_add_ps(a.x, b.x), _mm_add_ps(a.y, b.y), _mm_add_ps(a.z, b.z)};
+}
+inline Vec3x4 broadcast(Vec3 v) { return {_mm_set1_ps(v.x), _mm_set1_ps(v.y), _mm_set1_ps(v.z)}; }
+inline __m128 dot(const Vec3x4& a, const Vec3x4& b) {
+    return _mm_add_ps(_mm_add_ps(_mm_mul_ps(a.x, b.x), _mm_mul_ps(a.y, b.y)), _mm_mul_ps(a.z, b.z));
+}
+inline Vec3x4 cross(const Vec3x4& a, const Vec3x4& b) {
+    return {_mm_sub_ps(_mm_mul_ps(a.y, b.z), _mm_mul_ps(a.z, b.y)), _mm_sub_ps(_mm_mul_ps(a.z, b.x), _mm_mul_ps(a.x, b.z)),
+            _mm_sub_ps(_mm_mul_ps(a.x, b.y), _mm_mul_ps(a.y, b.x))};
+}
+// unitVector lane by lane: zero where the length is not above 0.00001.
+inline Vec3x4 unitVector(const Vec3x4& v) {
+    const __m128 len = _mm_sqrt_ps(dot(v, v));
+    const __m128 ok = _mm_cmpgt_ps(len, _mm_set1_ps(0.00001f));
+    return {_mm_and_ps(ok, _mm_div_ps(v.x, len)), _mm_and_ps(ok, _mm_div_ps(v.y, len)),
+            _mm_and_ps(ok, _mm_div_ps(v.z, len))};
+}
+inline Vec3x4 gatherCorners(const Vec3* points, const MeshFace* faces, int MeshFace::*corner) {
+    const Vec3& p0 = points[faces[0].*corner];
+    const Vec3& p1 = points[faces[1].*corner];
+    const Vec3& p2 = points[faces[2].*corner];
+    const Vec3& p3 = points[faces[3].*corner];
+    return {_mm_setr_ps(p0.x, p1.x, p2.x, p3.x), _mm_setr_ps(p0.y, p1.y, p2.y, p3.y),
+            _mm_setr_ps(p0.z, p1.z, p2.z, p3.z)};
+}
+// transformPoint, transformClip and projectToScreen of four vertices, lane
+// by lane in the same float operations: the same results, where a
+// projection fails too (its screen vertex is then left unused). std::clamp
+// is max_ps(lo, v) then min_ps(hi, v), which keep a NaN like it does.
+inline __m128 rowTimes(const Mat4& m, int row, __m128 x, __m128 y, __m128 z) {
+    const float* e = m.m + 4 * row;
+    return _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(e[0]), x), _mm_mul_ps(_mm_set1_ps(e[1]), y)),
+                                 _mm_mul_ps(_mm_set1_ps(e[2]), z)),
+                      _mm_set1_ps(e[3]));
+}
+
+void transformFour(const MeshVertex* vertices, const Mat4& world, const Mat4& mvp, const Rect& viewport,
+                   VertexCache& cache, size_t first) {
+    static_assert(sizeof(MeshVertex) == 16 && sizeof(Vec4) == 16 && sizeof(ScreenVertex) == 16);
+    __m128 x = _mm_loadu_ps(&vertices[0].x), y = _mm_loadu_ps(&vertices[1].x);
+    __m128 z = _mm_loadu_ps(&vertices[2].x), unused = _mm_loadu_ps(&vertices[3].x);
+    _MM_TRANSPOSE4_PS(x, y, z, unused);
+    (void)unused;
+    const __m128 threshold = _mm_set1_ps(0.00001f), signBit = _mm_set1_ps(-0.0f);
+    {
+        const __m128 wx = rowTimes(world, 0, x, y, z), wy = rowTimes(world, 1, x, y, z);
+        const __m128 wz = rowTimes(world, 2, x, y, z), ww = rowTimes(world, 3, x, y, z);
+        const __m128 divide =
+            _mm_and_ps(_mm_cmpgt_ps(_mm_andnot_ps(signBit, ww), threshold),
+                       _mm_cmpgt_ps(_mm_andnot_ps(signBit, _mm_sub_ps(ww, _mm_set1_ps(1.0f))), threshold));
+        const auto pick = [&](__m128 v) {
+            return _mm_or_ps(_mm_and_ps(divide, _mm_div_ps(v, ww)), _mm_andnot_ps(divide, v));
+        };
+        alignas(16) float px[4], py[4], pz[4];
+        _mm_store_ps(px, pick(wx)), _mm_store_ps(py, pick(wy)), _mm_store_ps(pz, pick(wz));
+        for (int k = 0; k < 4; ++k) cache.world[first + size_t(k)] = {px[k], py[k], pz[k]};
+    }
+    __m128 cx = rowTimes(mvp, 0, x, y, z), cy = rowTimes(mvp, 1, x, y, z);
+    __m128 cz = rowTimes(mvp, 2, x, y, z), cw = rowTimes(mvp, 3, x, y, z);
+    const __m128 inv = _mm_div_ps(_mm_set1_ps(1.0f), cw);
+    const __m128 depth = _mm_mul_ps(cz, inv);
+    // clip.w <= 0.05 fails, and so does a depth outside [-0.001, 1.001].
+    const int fails = _mm_movemask_ps(_mm_or_ps(
+        _mm_cmple_ps(cw, _mm_set1_ps(0.05f)),
+        _mm_or_ps(_mm_cmplt_ps(depth, _mm_set1_ps(-0.001f)), _mm_cmpgt_ps(depth, _mm_set1_ps(1.001f)))));
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128 sx = _mm_add_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_mul_ps(cx, inv), half), half),
+                                            _mm_set1_ps(float(viewport.right - viewport.left))),
+                                 _mm_set1_ps(float(viewport.left)));
+    const __m128 sy = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(half, _mm_mul_ps(_mm_mul_ps(cy, inv), half)),
+                                            _mm_set1_ps(float(viewport.bottom - viewport.top))),
+                                 _mm_set1_ps(float(viewport.top)));
+    const auto clamp = [](__m128 v, float lo, float hi) {
+        return _mm_min_ps(_mm_set1_ps(hi), _mm_max_ps(_mm_set1_ps(lo), v));
+    };
+    __m128 ox = clamp(sx, -100000.0f, 100000.0f), oy = clamp(sy, -100000.0f, 100000.0f);
+    __m128 od = clamp(depth, 0.0f, 1.0f), ow = inv;
+    _MM_TRANSPOSE4_PS(cx, cy, cz, cw);
+    _mm_storeu_ps(&cache.clip[first].x, cx), _mm_storeu_ps(&cache.clip[first + 1].x, cy);
+    _mm_storeu_ps(&cache.clip[first + 2].x, cz), _mm_storeu_ps(&cache.clip[first + 3].x, cw);
+    _MM_TRANSPOSE4_PS(ox, oy, od, ow);
+    _mm_storeu_ps(&cache.screen[first].x, ox), _mm_storeu_ps(&cache.screen[first + 1].x, oy);
+    _mm_storeu_ps(&cache.screen[first + 2].x, od), _mm_storeu_ps(&cache.screen[first + 3].x, ow);
+    for (int k = 0; k < 4; ++k) cache.projected[first + size_t(k)] = (fails >> k) & 1 ? 0 : 1;
+}
+
+// The view test of faces first .. first + 3 (all valid), appending those
+// that pass in order: the scalar loop's test, lane by lane. The skip of a
+// front face's twin is left out; the twin fails the test by itself.
+void cullFour(const Vec3* world, const MeshFace* faces, size_t first, Vec3 eye, std::vector<FrontFace>& front) {
+    const Vec3x4 p0 = gatherCorners(world, faces, &MeshFace::a);
+    const Vec3x4 p1 = gatherCorners(world, faces, &MeshFace::b);
+    const Vec3x4 p2 = gatherCorners(world, faces, &MeshFace::c);
+    const Vec3x4 edgeCross = cross(p1 - p0, p2 - p0);
+    const Vec3x4 eyeOffset = broadcast(eye) - p0;
+    // The plain back faces, decided in double as in the scalar loop.
+    const __m128 facing = dot(edgeCross, eyeOffset);
+    const __m128 crossSquare = dot(edgeCross, edgeCross), eyeSquare = dot(eyeOffset, eyeOffset);
+    const auto plainlyBack = [&](__m128 f, __m128 c, __m128 e) {
+        const __m128d fd = _mm_cvtps_pd(f), cd = _mm_cvtps_pd(c), ed = _mm_cvtps_pd(e);
+        return _mm_movemask_pd(_mm_cmpge_pd(_mm_mul_pd(fd, fd), _mm_mul_pd(_mm_mul_pd(_mm_set1_pd(1e-6), cd), ed)));
+    };
+    const int back = (plainlyBack(facing, crossSquare, eyeSquare) |
+                      (plainlyBack(_mm_movehl_ps(facing, facing), _mm_movehl_ps(crossSquare, crossSquare),
+                                   _mm_movehl_ps(eyeSquare, eyeSquare))
+                       << 2)) &
+                     _mm_movemask_ps(_mm_cmplt_ps(facing, _mm_setzero_ps()));
+    if (back == 15) return;
+    const Vec3x4 n = unitVector(edgeCross);
+    const Vec3x4 toEye = unitVector(eyeOffset);
+    int pass = _mm_movemask_ps(_mm_cmpgt_ps(dot(n, toEye), _mm_setzero_ps())) & ~back;
+    if (!pass) return;
+    alignas(16) float v[6][4];
+    _mm_store_ps(v[0], n.x), _mm_store_ps(v[1], n.y), _mm_store_ps(v[2], n.z);
+    _mm_store_ps(v[3], toEye.x), _mm_store_ps(v[4], toEye.y), _mm_store_ps(v[5], toEye.z);
+    while (pass) {
+        const int k = __builtin_ctz(unsigned(pass));
+        pass &= pass - 1;
+        FrontFace& face = front.emplace_back();
+        face.face = first + size_t(k);
+        face.n = {v[0][k], v[1][k], v[2][k]};
+        face.toEye = {v[3][k], v[4][k], v[5][k]};
+    }
+}
+
+// faceBrightness of four front faces, the powers one by one.
+void lightFour(FrontFace* faces, Vec3 light, float matte, float gloss) {
+    Vec3x4 n, toEye;
+    {
+        alignas(16) float v[6][4];
+        for (int k = 0; k < 4; ++k) {
+            v[0][k] = faces[k].n.x, v[1][k] = faces[k].n.y, v[2][k] = faces[k].n.z;
+            v[3][k] = faces[k].toEye.x, v[4][k] = faces[k].toEye.y, v[5][k] = faces[k].toEye.z;
+        }
+        n = {_mm_load_ps(v[0]), _mm_load_ps(v[1]), _mm_load_ps(v[2])};
+        toEye = {_mm_load_ps(v[3]), _mm_load_ps(v[4]), _mm_load_ps(v[5])};
+    }
+    const __m128 zero = _mm_setzero_ps();
+    const Vec3x4 l = broadcast(light);
+    // std::max(x, 0.0f) is x unless x < 0; max_ps(0, x) likewise keeps x
+    // when it is NaN or -0.
+    const __m128 d = _mm_max_ps(zero, dot(n, l));
+    const Vec3x4 h = unitVector(l + toEye);
+    alignas(16) float base[4], highlight[4];
+    _mm_store_ps(base, _mm_max_ps(zero, dot(n, h)));
+    const float exponent = (1.0f - matte) * 72.0f + 8.0f;
+    for (int k = 0; k < 4; ++k) highlight[k] = std::pow(base[k], exponent);
+    const __m128 sum =
+        _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_mul_ps(_mm_load_ps(highlight), _mm_set1_ps(gloss)),
+                                         _mm_set1_ps(1.15f - 0.55f * matte)),
+                              _mm_mul_ps(_mm_set1_ps(0.62f - 0.12f * matte), d)),
+                   _mm_set1_ps(0.3f));
+    alignas(16) float brightness[4];
+    _mm_store_ps(brightness, sum);
+    for (int k = 0; k < 4; ++k) faces[k].brightness = brightness[k];
+}
+#endif
+
+void setRows(ScreenTriangle& tri) {
+    tri.top = floorToInt(min3(tri.v[0].y, tri.v[1].y, tri.v[2].y));
+    tri.bottom = ceilToInt(max3(tri.v[0].y, tri.v[1].y, tri.v[2].y));
+}
+
+bool validFace(const MeshFace& face, size_t vertexCount) {
+    return face.a >= 0 && face.b >= 0 && face.c >= 0 && size_t(face.a) < vertexCount && size_t(face.b) < vertexCount &&
+           size_t(face.c) < vertexCount;
+}
+
+bool insideBothPlanes(const Vec4& v) { return v.z >= 0.0f && v.w - v.z >= 0.0f; }
+
+}  // namespace
+
+namespace {
+
+// The triangles of one mesh in drawing order, each handed to
+// emit(a, b, c, st, brightness, colour) as it is made, and the outline
+// segments of a selected mesh appended to outline. Reads nothing but its
+// inputs and this thread's scratch.
+template <typename Emit>
+void buildMesh(const Mesh& mesh, const Mat4& world, const MeshLighting& lighting, const MeshMaterial& material,
+               const Rect& viewport, std::vector<OutlineSegment>& outline, Emit&& emit) {
+    const Mat4 mvp = mul(lighting.viewProjection, world);
+    const size_t vertexCount = mesh.vertices.size();
+    VertexCache& cache = tlsCache;
+    cache.world.resize(vertexCount);
+    cache.clip.resize(vertexCount);
+    cache.screen.resize(vertexCount);
+    cache.projected.resize(vertexCount);
+    size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= vertexCount; i += 4) transformFour(mesh.vertices.data() + i, world, mvp, viewport, cache, i);
+#endif
+    for (; i < vertexCount; ++i) {
+        const MeshVertex& v = mesh.vertices[i];
+        const Vec3 local{v.x, v.y, v.z};
+        cache.world[i] = transformPoint(world, local);
+        cache.clip[i] = transformClip(mvp, local);
+        cache.projected[i] = projectToScreen(cache.clip[i], viewport, cache.screen[i]) ? 1 : 0;
+    }
+
+    // The lengths of the object's axes, for Repeat.
+    const auto axisLength = [&world](int column) {
+        const float x = world.m[column], y = world.m[4 + column], z = world.m[8 + column];
+        return std::max(std::sqrt(x * x + y * y + z * z), 0.001f);
+    };
+    const float scaleX = axisLength(0), scaleY = axisLength(1), scaleZ = axisLength(2);
+    const bool textured = material.texture != nullptr;
+
+    // The faces go through three short passes (cull and normalise, light,
+    // build) instead of one long loop body: the chains of square roots,
+    // divisions and powers of neighbouring faces then overlap in the
+    // processor instead of running one after another. The order of the
+    // triangles is the order of the faces either way.
+    std::vector<FrontFace>& front = tlsFront;
+    front.clear();
+    const size_t faceCount = mesh.faces.size();
+    size_t f = 0;
+#if defined(__SSE2__)
+    // Four faces at a time while all four name vertices the mesh has; the
+    // rest one by one below, with the same results.
+    for (; f + 4 <= faceCount; f += 4) {
+        const MeshFace* faces = &mesh.faces[f];
+        if (!validFace(faces[0], vertexCount) || !validFace(faces[1], vertexCount) ||
+            !validFace(faces[2], vertexCount) || !validFace(faces[3], vertexCount))
+            break;
+        cullFour(cache.world.data(), faces, f, lighting.eye, front);
+    }
+#endif
+    for (; f < faceCount; ++f) {
+        const MeshFace& face = mesh.faces[f];
+        // A face naming a vertex the mesh does not have is dropped rather
+        // than read out of bounds.
+        if (!validFace(face, vertexCount)) continue;
+        const Vec3 p0 = cache.world[size_t(face.a)], p1 = cache.world[size_t(face.b)],
+                   p2 = cache.world[size_t(face.c)];
+        const Vec3 edgeCross = cross(p1 - p0, p2 - p0);
+        const Vec3 eyeOffset = lighting.eye - p0;
+        // Most back faces are plainly back faces: when the unnormalised
+        // dot product is negative by more than a thousandth of the lengths'
+        // product, the normalised one (within a few millionths of it) is
+        // negative too, and the two square roots can wait.
+        const float facing = dot(edgeCross, eyeOffset);
+        if (facing < 0.0f && double(facing) * double(facing) >=
+                                 1e-6 * double(dot(edgeCross, edgeCross)) * double(dot(eyeOffset, eyeOffset)))
+            continue;
+        const Vec3 n = unitVector(edgeCross);
+        const Vec3 toEye = unitVector(eyeOffset);
+        // Back faces are not drawn; the meshes that must show from both sides
+        // list their faces in both windings.
+        if (!(dot(n, toEye) > 0.0f)) continue;
+        front.push_back({f, n, toEye, 0.0f});
+        // The same triangle listed next in the other winding has exactly the
+        // negated normal (a cross product with its operands swapped), so
+        // the same view test fails for it: skip it without computing.
+        if (f + 1 < faceCount) {
+            const MeshFace& next = mesh.faces[f + 1];
+            if (next.a == face.a && next.b == face.c && next.c == face.b) ++f;
+        }
+    }
+    size_t lit = 0;
+#if defined(__SSE2__)
+    for (; lit + 4 <= front.size(); lit += 4) lightFour(&front[lit], lighting.light, material.matte, material.gloss);
+#endif
+    for (; lit < front.size(); ++lit) {
+        FrontFace& visible = front[lit];
+        visible.brightness = faceBrightness(visible.n, lighting.light, visible.toEye, material.matte, material.gloss);
+    }
+
+    for (const FrontFace& visible : front) {
+        const MeshFace& face = mesh.faces[visible.face];
+        const int idx[3] = {face.a, face.b, face.c};
+        const Vec3 n = visible.n;
+        const float brightness = visible.brightness;
+
+        const Vec4& c0 = cache.clip[size_t(idx[0])];
+        const Vec4& c1 = cache.clip[size_t(idx[1])];
+        const Vec4& c2 = cache.clip[size_t(idx[2])];
+        const bool whole = insideBothPlanes(c0) && insideBothPlanes(c1) && insideBothPlanes(c2);
+
+        float st[6] = {0, 0, 0, 0, 0, 0};
+        if (textured || !whole) {
+            const float ax = std::fabs(n.x), ay = std::fabs(n.y), az = std::fabs(n.z);
+            for (int k = 0; k < 3; ++k) {
+                const MeshVertex& v = mesh.vertices[size_t(idx[k])];
+                float s, t;
+                if (ay >= ax && ay >= az) {
+                    s = material.repeat ? v.x * scaleX * 0.5f : v.x * 0.5f + 0.5f;
+                    t = material.repeat ? v.z * scaleZ * 0.5f : v.z * 0.5f + 0.5f;
+                } else if (ax < az) {
+                    s = material.repeat ? v.x * scaleX * 0.5f : v.x * 0.5f + 0.5f;
+                    t = material.repeat ? v.y * scaleY * 0.5f : v.y * 0.5f + 0.5f;
+                } else {
+                    s = material.repeat ? v.z * scaleZ * 0.5f : v.z * 0.5f + 0.5f;
+                    t = material.repeat ? v.y * scaleY * 0.5f : v.y * 0.5f + 0.5f;
+                }
+                st[2 * k] = s;
+                st[2 * k + 1] = t;
+            }
+        }
+
+        if (whole) {
+            // Clipping leaves a triangle inside both planes as it is, so its
+            // corners are the vertices projected above.
+            if (!cache.projected[size_t(idx[0])] || !cache.projected[size_t(idx[1])] ||
+                !cache.projected[size_t(idx[2])])
+                continue;
+            emit(cache.screen[size_t(idx[0])], cache.screen[size_t(idx[1])], cache.screen[size_t(idx[2])], st,
+                 brightness, textured ? 0 : flatColor(mesh.vertices[size_t(idx[0])].color, material.tint, brightness));
+            continue;
+        }
+
+        ClipVertex corners[3];
+        const Vec4* clips[3] = {&c0, &c1, &c2};
+        for (int k = 0; k < 3; ++k) {
+            corners[k] = {clips[k]->x, clips[k]->y, clips[k]->z, clips[k]->w, st[2 * k], st[2 * k + 1],
+                          mesh.vertices[size_t(idx[k])].color};
+        }
+        ClipVertex polygon[kMaxClipVertices];
+        const int count = clipTriangle(corners[0], corners[1], corners[2], polygon);
+        if (count < 3) continue;
+        ScreenVertex screen[kMaxClipVertices];
+        bool ok[kMaxClipVertices];
+        for (int k = 0; k < count; ++k) {
+            ok[k] = projectToScreen({polygon[k].x, polygon[k].y, polygon[k].z, polygon[k].w}, viewport, screen[k]);
+        }
+        const uint32_t color = textured ? 0 : flatColor(polygon[0].color, material.tint, brightness);
+        for (int k = 1; k + 1 < count; ++k) {
+            if (!ok[0] || !ok[k] || !ok[k + 1]) continue;
+            const float fanSt[6] = {polygon[0].s, polygon[0].t, polygon[k].s, polygon[k].t, polygon[k + 1].s,
+                                    polygon[k + 1].t};
+            emit(screen[0], screen[k], screen[k + 1], fanSt, brightness, color);
+        }
+    }
+
+    if (material.selected) {
+        // Every face, front or back, over everything drawn.
+        for (const MeshFace& face : mesh.faces) {
+            const int idx[3] = {face.a, face.b, face.c};
+            if (!validFace(face, vertexCount)) continue;
+            for (int k = 0; k < 3; ++k) {
+                const size_t i0 = size_t(idx[k]), i1 = size_t(idx[(k + 1) % 3]);
+                if (!cache.projected[i0] || !cache.projected[i1]) continue;
+                outline.push_back({int(cache.screen[i0].x), int(cache.screen[i0].y), int(cache.screen[i1].x),
+                                   int(cache.screen[i1].y)});
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void prepareMesh(const Mesh& mesh, const Mat4& world, const MeshLighting& lighting, const MeshMaterial& material,
+                 const Rect& viewport, PreparedMesh& out) {
+    out.triangles.clear();
+    out.outline.clear();
+    out.texture = material.texture;
+    out.repeat = material.repeat;
+    out.tint = material.tint;
+    buildMesh(mesh, world, lighting, material, viewport, out.outline,
+              [&out](const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, const float st[6],
+                     float brightness, uint32_t color) {
+                  // Built where it is stored: a copy from the stack would
+                  // read back fields just written piecewise, which the
+                  // processor cannot forward.
+                  ScreenTriangle& tri = out.triangles.emplace_back();
+                  tri.v[0] = a;
+                  tri.v[1] = b;
+                  tri.v[2] = c;
+                  std::copy(st, st + 6, tri.st);
+                  tri.brightness = brightness;
+                  tri.color = color;
+                  setRows(tri);
+              });
+}
+
+void fillPreparedMesh(const RasterTarget& target, const PreparedMesh& prepared) {
+    if (prepared.texture) {
+        for (const ScreenTriangle& tri : prepared.triangles) {
+            if (tri.bottom < target.bounds.top || tri.top >= target.bounds.bottom) continue;
+            fillTriangleTextured(target, tri.v[0], tri.v[1], tri.v[2], tri.st, prepared.texture, prepared.repeat,
+                                 tri.brightness, prepared.tint);
+        }
+    } else {
+        const std::vector<ScreenTriangle>& triangles = prepared.triangles;
+        for (size_t i = 0; i < triangles.size(); ++i) {
+            const ScreenTriangle& tri = triangles[i];
+            if (tri.bottom < target.bounds.top || tri.top >= target.bounds.bottom) continue;
+            fillTriangleFlat(target, tri.v[0], tri.v[1], tri.v[2], tri.color);
+        }
+    }
+    for (const OutlineSegment& line : prepared.outline) drawLine2D(target, line.x0, line.y0, line.x1, line.y1, kOutlineColor);
+}
+
+void drawMesh(const RasterTarget& target, const Mesh& mesh, const Mat4& world, const MeshLighting& lighting,
+              const MeshMaterial& material) {
+    // Each triangle is filled as soon as it is made, the same order as
+    // prepareMesh then fillPreparedMesh; the outline goes over all of them.
+    thread_local std::vector<OutlineSegment> outline;
+    outline.clear();
+    buildMesh(mesh, world, lighting, material, target.viewport, outline,
+              [&](const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, const float st[6],
+                  float brightness, uint32_t color) {
+                  if (material.texture)
+                      fillTriangleTextured(target, a, b, c, st, material.texture, material.repeat, brightness,
+                                           material.tint);
+                  else
+                      fillTriangleFlat(target, a, b, c, color);
+              });
+    for (const OutlineSegment& line : outline) drawLine2D(target, line.x0, line.y0, line.x1, line.y1, kOutlineColor);
+}
