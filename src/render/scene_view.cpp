@@ -123,9 +123,9 @@ void fillDepth(float* out, size_t n) {
 }
 
 // Plays ops [from, to) on the rows [top, bottom) of the frame.
-// With prepareHere the meshes are prepared as they come (one thread: the
-// triangles of a mesh are filled while they are still in the cache);
-// otherwise they were all prepared before, in parallel.
+// With prepareHere the meshes are drawn as they come (one thread: each
+// triangle is filled as soon as it is made); otherwise they were all
+// prepared before, in parallel.
 void playRows(FrameBuffer& fb, ScenePlan& plan, size_t from, size_t to, int top, int bottom, bool prepareHere) {
     const RasterTarget target = rasterBand(makeRasterTarget(fb, plan.viewport), top, bottom);
     for (size_t i = from; i < to; ++i) {
@@ -169,13 +169,8 @@ void playRows(FrameBuffer& fb, ScenePlan& plan, size_t from, size_t to, int top,
             case SceneOp::Line: drawLine2D(target, op.x0, op.y0, op.x1, op.y1, op.color); break;
             case SceneOp::MeshDraw: {
                 MeshJob& job = plan.meshes[size_t(op.mesh)];
-                if (prepareHere) {
-                    // One thread: each triangle is filled as it is made,
-                    // nothing stored in between.
-                    drawMesh(target, *job.mesh, job.world, plan.lighting, job.material);
-                } else {
-                    fillPreparedMesh(target, job.prepared);
-                }
+                if (prepareHere) drawMesh(target, *job.mesh, job.world, plan.lighting, job.material);
+                else fillPreparedMesh(target, job.prepared);
                 break;
             }
             case SceneOp::Host: break;
