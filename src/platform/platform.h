@@ -67,6 +67,14 @@ struct WindowMessage {
 };
 
 // ---------------------------------------------------------------------------
+// Memory.
+// Asks the system to back the not yet touched range with large pages where it
+// can: the frame buffers are walked row by row, and with small pages nearly
+// every row of a triangle is another page to look up. Only a hint; nothing
+// else changes when it is not taken.
+void platformAdviseLargePages(void* data, size_t bytes);
+
+// ---------------------------------------------------------------------------
 // Clock and pause.
 int64_t platformCounter();           // monotonic counts
 int64_t platformCounterFrequency();  // counts per second

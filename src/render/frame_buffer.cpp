@@ -5,6 +5,27 @@
 #include "assets/texture.h"
 #include "platform/platform.h"
 
+namespace {
+
+// A fresh array, advised onto large pages before anything touches it. The
+// spare capacity (never touched, so never backed) lets the advice cover
+// whole large pages to the end of the buffer.
+template <typename T>
+void allocateFrameArray(std::vector<T>& array, size_t count, T value) {
+    constexpr size_t kSpare = (size_t(2) << 20) / sizeof(T);
+    if (count < kSpare) {  // smaller than one large page
+        array.assign(count, value);
+        return;
+    }
+    std::vector<T> fresh;
+    fresh.reserve(count + kSpare);
+    platformAdviseLargePages(fresh.data(), fresh.capacity() * sizeof(T));
+    fresh.assign(count, value);
+    array = std::move(fresh);
+}
+
+}  // namespace
+
 void ensureFrameBuffer(FrameBuffer& fb, int clientWidth, int clientHeight) {
     // A minimised window keeps the old buffer; the frame is drawn into it and
     // nothing is presented.
@@ -13,8 +34,8 @@ void ensureFrameBuffer(FrameBuffer& fb, int clientWidth, int clientHeight) {
     const size_t count = size_t(clientWidth) * size_t(clientHeight);
     fb.width = clientWidth;
     fb.height = clientHeight;
-    fb.pixels.assign(count, 0);
-    fb.depth.assign(count, 1.0f);
+    allocateFrameArray(fb.pixels, count, 0u);
+    allocateFrameArray(fb.depth, count, 1.0f);
 }
 
 void clearFrame(FrameBuffer& fb, uint32_t color) {
