@@ -197,11 +197,11 @@ bool roughSpan(const RowWeights& row, bool finite, int& lo, int& hi) {
 // same float expressions, in the same order, as the scalar rule (SSE
 // arithmetic is IEEE single precision like scalar float), so the weights,
 // the depth and the pixels written are exactly the scalar ones; only the
-// depth compare and the writes go lane by lane.
+// depth compare and the writes go lane by lane. The edges come normalised to
+// a positive area.
 struct FlatLanes {
     __m128 px[3], dy[3];
     __m128 area, limit, ad, bd, cd;
-    bool positive;
 };
 
 FlatLanes flatLanes(const EdgeSetup& e, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
@@ -211,8 +211,7 @@ FlatLanes flatLanes(const EdgeSetup& e, const ScreenVertex& a, const ScreenVerte
         l.dy[k] = _mm_set1_ps(e.dy[k]);
     }
     l.area = _mm_set1_ps(e.area);
-    l.positive = e.area > 0.0f;
-    l.limit = _mm_set1_ps(l.positive ? -e.tiny : e.tiny);
+    l.limit = _mm_set1_ps(-e.tiny);
     l.ad = _mm_set1_ps(a.depth);
     l.bd = _mm_set1_ps(b.depth);
     l.cd = _mm_set1_ps(c.depth);
@@ -226,7 +225,6 @@ inline __attribute__((always_inline)) void fillRowFlat4(const FlatLanes& l, cons
     const __m128 zero = _mm_setzero_ps();
     const __m128 half = _mm_set1_ps(0.5f);
     const __m128 area = l.area, limit = l.limit, ad = l.ad, bd = l.bd, cd = l.cd;
-    const bool positive = l.positive;
     const __m128* px = l.px;
     const __m128* dy = l.dy;
     const __m128 r[3] = {_mm_set1_ps(row.r[0]), _mm_set1_ps(row.r[1]), _mm_set1_ps(row.r[2])};
@@ -238,10 +236,8 @@ inline __attribute__((always_inline)) void fillRowFlat4(const FlatLanes& l, cons
         const __m128 n0 = _mm_sub_ps(_mm_mul_ps(_mm_sub_ps(qx, px[0]), dy[0]), r[0]);
         const __m128 n1 = _mm_sub_ps(_mm_mul_ps(_mm_sub_ps(qx, px[1]), dy[1]), r[1]);
         const __m128 n2 = _mm_sub_ps(_mm_mul_ps(_mm_sub_ps(qx, px[2]), dy[2]), r[2]);
-        const __m128 out = positive ? _mm_or_ps(_mm_or_ps(_mm_cmplt_ps(n0, limit), _mm_cmplt_ps(n1, limit)),
-                                                _mm_cmplt_ps(n2, limit))
-                                    : _mm_or_ps(_mm_or_ps(_mm_cmpgt_ps(n0, limit), _mm_cmpgt_ps(n1, limit)),
-                                                _mm_cmpgt_ps(n2, limit));
+        const __m128 out =
+            _mm_or_ps(_mm_or_ps(_mm_cmplt_ps(n0, limit), _mm_cmplt_ps(n1, limit)), _mm_cmplt_ps(n2, limit));
         // Lanes past the end of the span take no part.
         const __m128 inSpan = _mm_castsi128_ps(_mm_cmplt_epi32(lane, _mm_set1_epi32(hi + 1)));
         const __m128 candidates = _mm_andnot_ps(out, inSpan);
@@ -496,20 +492,17 @@ VIZO_AVX2 inline __attribute__((always_inline)) void eightGroup(const EightLanes
 // area's own error the margin exceeds 1 and nothing is skipped. A pixel
 // whose depth is not nearer than the stored one is not written, so skipping
 // such a triangle changes nothing. Overflowing or NaN values skip nothing.
+// beyond[g] marks the lanes of group g right of the box.
 VIZO_AVX2 bool surelyHidden(const FrameBuffer& fb, const EdgeSetup& e, const PixelBox& box, float ad, float bd,
-                            float cd, bool two) {
+                            float cd, const __m256 beyond[2], bool two) {
     const float zmin = min3(ad, bd, cd);
     if (!(zmin >= 0.0f) || !(e.area < 1e30f)) return false;
     // The largest stored depth over the box's columns, row by row.
-    const __m256i lane = _mm256_add_epi32(_mm256_set1_epi32(box.x0), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-    const __m256i end = _mm256_set1_epi32(box.x1 + 1);
-    const __m256 keep0 = _mm256_castsi256_ps(_mm256_cmpgt_epi32(end, lane));
-    const __m256 keep1 = _mm256_castsi256_ps(_mm256_cmpgt_epi32(end, _mm256_add_epi32(lane, _mm256_set1_epi32(8))));
     __m256 deepest = _mm256_setzero_ps();
     const float* row = fb.depth.data() + size_t(box.y0) * size_t(fb.width) + size_t(box.x0);
     for (int y = box.y0; y <= box.y1; ++y, row += fb.width) {
-        deepest = _mm256_max_ps(deepest, _mm256_and_ps(keep0, _mm256_loadu_ps(row)));
-        if (two) deepest = _mm256_max_ps(deepest, _mm256_and_ps(keep1, _mm256_loadu_ps(row + 8)));
+        deepest = _mm256_max_ps(deepest, _mm256_andnot_ps(beyond[0], _mm256_loadu_ps(row)));
+        if (two) deepest = _mm256_max_ps(deepest, _mm256_andnot_ps(beyond[1], _mm256_loadu_ps(row + 8)));
     }
     __m128 m = _mm_max_ps(_mm256_castps256_ps128(deepest), _mm256_extractf128_ps(deepest, 1));
     m = _mm_max_ps(m, _mm_movehl_ps(m, m));
@@ -539,19 +532,18 @@ VIZO_AVX2 void fillEightColumnsFlat(FrameBuffer& fb, const EdgeSetup& e, const P
                            _mm256_set1_ps(a.depth), _mm256_set1_ps(b.depth), _mm256_set1_ps(c.depth),
                            _mm256_set1_epi32(int(color))};
     const bool two = box.x1 - box.x0 >= 8;
-    if (surelyHidden(fb, e, box, a.depth, b.depth, c.depth, two)) return;
+    const __m256i lane0 = _mm256_add_epi32(_mm256_set1_epi32(box.x0), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i lanes8[2] = {lane0, _mm256_add_epi32(lane0, _mm256_set1_epi32(8))};
+    const __m256i last = _mm256_set1_epi32(box.x1);
+    const __m256 beyond[2] = {_mm256_castsi256_ps(_mm256_cmpgt_epi32(lanes8[0], last)),
+                              _mm256_castsi256_ps(_mm256_cmpgt_epi32(lanes8[1], last))};
+    if (surelyHidden(fb, e, box, a.depth, b.depth, c.depth, beyond, two)) return;
     __m256 columns[2][3];
-    {
-        __m256i lane = _mm256_add_epi32(_mm256_set1_epi32(box.x0), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-        const __m256i last = _mm256_set1_epi32(box.x1);
-        for (int g = 0; g < 2; ++g) {
-            const __m256 beyond = _mm256_castsi256_ps(_mm256_cmpgt_epi32(lane, last));
-            const __m256 qx = _mm256_add_ps(_mm256_cvtepi32_ps(lane), _mm256_set1_ps(0.5f));
-            for (int k = 0; k < 3; ++k)
-                columns[g][k] = _mm256_or_ps(
-                    _mm256_mul_ps(_mm256_sub_ps(qx, _mm256_set1_ps(e.px[k])), _mm256_set1_ps(e.dy[k])), beyond);
-            lane = _mm256_add_epi32(lane, _mm256_set1_epi32(8));
-        }
+    for (int g = 0; g < 2; ++g) {
+        const __m256 qx = _mm256_add_ps(_mm256_cvtepi32_ps(lanes8[g]), _mm256_set1_ps(0.5f));
+        for (int k = 0; k < 3; ++k)
+            columns[g][k] = _mm256_or_ps(
+                _mm256_mul_ps(_mm256_sub_ps(qx, _mm256_set1_ps(e.px[k])), _mm256_set1_ps(e.dy[k])), beyond[g]);
     }
     const __m128 dx[3] = {_mm_set1_ps(e.dx[0]), _mm_set1_ps(e.dx[1]), _mm_set1_ps(e.dx[2])};
     const __m128 py[3] = {_mm_set1_ps(e.py[0]), _mm_set1_ps(e.py[1]), _mm_set1_ps(e.py[2])};
