@@ -8,6 +8,7 @@
 #include "editor/chrome.h"
 #include "editor/layout.h"
 #include "platform/headless/headless_control.h"
+#include "render/frame_buffer.h"
 #include "scene/scene_file.h"
 #include "scene/templates.h"
 

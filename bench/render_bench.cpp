@@ -21,9 +21,10 @@
 #include <thread>
 #include <vector>
 
-#include "render/sample_scenes.h"
+#include "render/frame_buffer.h"
 #include "render/scene_view.h"
 #include "render/thread_pool.h"
+#include "scene/sample_scenes.h"
 #include "scene/templates.h"
 
 namespace {

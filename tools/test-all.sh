@@ -5,6 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 
+echo "== include layering"
+bash tools/check-layers.sh
+
 jobs=$(nproc)
 run_suite() {
   local dir=$1; shift

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <thread>
 
+#include "app/frame_composition.h"
 #include "assets/icons.h"
 #include "play/update_frame.h"
 #include "project/recent_projects.h"
-#include "render/frame_composition.h"
 #include "render/thread_pool.h"
 #include "scene/templates.h"
 

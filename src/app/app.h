@@ -3,7 +3,7 @@
 // headless driver calls it once per scripted frame.
 #pragma once
 
-#include "app/editor_state.h"
+#include "core/editor_state.h"
 #include "platform/platform.h"
 
 // The one record of the running program.

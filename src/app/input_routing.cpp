@@ -6,7 +6,8 @@
 #include <algorithm>
 
 #include "app/app.h"
-#include "app/utf8.h"
+#include "app/frame_composition.h"
+#include "core/utf8.h"
 #include "editor/editor_input.h"
 #include "editor/hierarchy.h"
 #include "editor/layout.h"
@@ -15,7 +16,6 @@
 #include "project/project.h"
 #include "project/project_create.h"
 #include "project/project_hub.h"
-#include "render/frame_composition.h"
 
 namespace {
 

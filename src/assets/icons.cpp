@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "project/file_entry.h"
-#include "project/paths.h"
+#include "core/file_entry.h"
+#include "core/paths.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/editor_state.h"
-#include "assets/texture.h"
+#include "core/editor_state.h"
+#include "core/texture.h"
 #include "platform/platform.h"
 
 // The file name of an icon under assets/ ("camera.png", ...); empty for an id

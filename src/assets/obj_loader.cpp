@@ -8,7 +8,7 @@
 #include <fstream>
 #include <vector>
 
-#include "project/paths.h"
+#include "core/paths.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/editor_state.h"
-#include "project/file_entry.h"
-#include "scene/mesh.h"
+#include "core/editor_state.h"
+#include "core/file_entry.h"
+#include "core/mesh.h"
 
 constexpr PackedColor kObjVertexColor = 0xCAC4BE;
 // A line arrives in pieces of at most this many bytes; each piece counts as a

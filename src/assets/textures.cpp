@@ -1,7 +1,7 @@
 #include "assets/textures.h"
 
+#include "core/paths.h"
 #include "platform/platform.h"
-#include "project/paths.h"
 
 bool decodeImageFile(const std::string& path, Texture& texture) {
     DecodedImage image;

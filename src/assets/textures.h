@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/editor_state.h"
-#include "assets/texture.h"
+#include "core/editor_state.h"
+#include "core/texture.h"
 
 // Decodes a PNG, JPEG or BMP file into `texture` as 0x00RRGGBB texels: a
 // pixel with alpha 0 becomes FFFFFF, any other keeps its colour and loses its

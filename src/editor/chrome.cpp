@@ -1,10 +1,10 @@
 #include "editor/chrome.h"
 
-#include "app/utf8.h"
 #include "assets/icons.h"
-#include "editor/draw_helpers.h"
+#include "core/utf8.h"
 #include "editor/hierarchy.h"
 #include "editor/layout.h"
+#include "render/draw_helpers.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/editor_state.h"
+#include "core/editor_state.h"
 
 // Draws the chrome into state.frame, sized for the buffer as it is. Expects
 // state.viewportRect to have been computed for this frame.

@@ -6,7 +6,7 @@
 // progress, in a fixed order too. The routing of window messages calls these.
 #pragma once
 
-#include "app/editor_state.h"
+#include "core/editor_state.h"
 
 void editorLeftPress(EditorState& state, int x, int y);
 void editorMouseMove(EditorState& state, int x, int y);

@@ -5,6 +5,7 @@
 
 #include "editor/layout.h"
 #include "platform/platform.h"
+#include "render/frame_buffer.h"
 #include "render/math3d.h"
 #include "scene/undo.h"
 

@@ -6,7 +6,7 @@
 // press, so a drag leaves it alone until the drop lands.
 #pragma once
 
-#include "app/editor_state.h"
+#include "core/editor_state.h"
 
 constexpr int kHierarchyFirstRowTop = 92;  // text top of the first row
 constexpr int kHierarchyRowStep = 28;

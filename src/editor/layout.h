@@ -3,7 +3,7 @@
 // positions from these values.
 #pragma once
 
-#include "app/editor_state.h"
+#include "core/editor_state.h"
 
 constexpr int kTopBarHeight = 42;
 

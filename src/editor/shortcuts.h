@@ -6,7 +6,7 @@
 // moment of the press.
 #pragma once
 
-#include "app/editor_state.h"
+#include "core/editor_state.h"
 
 // Runs the command bound to the virtual key in the current mode; keys bound
 // to nothing are ignored without a message.

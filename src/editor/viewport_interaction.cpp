@@ -70,10 +70,6 @@ AxisHit findGizmoAxis(const EditorState& state, int x, int y) {
 
 }  // namespace
 
-bool objectHasVisual(const SceneObject& object) {
-    return object.meshIndex >= 0 || object.isEntity || object.isCamera || object.isLight || object.isText;
-}
-
 bool projectToViewport(const EditorState& state, Vec3 world, float& screenX, float& screenY) {
     const Mat4 viewProj = viewProjection(renderCamera(state), state.viewportRect);
     ScreenVertex out;

@@ -8,16 +8,12 @@
 // scene-view camera and projection of the current viewportRect.
 #pragma once
 
-#include "app/editor_state.h"
+#include "core/editor_state.h"
 
 constexpr float kGizmoArrowLength = 1.25f;
 constexpr float kPickRadiusSquared = 1764.0f;  // within 42 pixels
 constexpr float kGizmoGrabDistance = 10.0f;    // pixels from an arrow's segment
 constexpr int kMouseLookClickSlop = 5;         // |dx| + |dy| still counting as a click
-
-// An object that can be picked and gets a gizmo: a mesh, or one of the kinds
-// drawn as a marker.
-bool objectHasVisual(const SceneObject& object);
 
 // Projects a world point into the window through the scene-view camera; false
 // behind the camera or outside the depth range.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "editor/viewport_interaction.h"
 #include "platform/platform.h"
 #include "scene/undo.h"
 

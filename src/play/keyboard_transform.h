@@ -3,7 +3,7 @@
 // TransformTool. One continuous hold is one undo step.
 #pragma once
 
-#include "app/editor_state.h"
+#include "core/editor_state.h"
 
 // Runs once per frame after the camera keys. Keys come from keyDown (so a key
 // pressed while Ctrl was down does not count); Ctrl itself is asked of the

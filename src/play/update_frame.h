@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/editor_state.h"
+#include "core/editor_state.h"
 
 // The per-frame update with the clamped frame time: camera keys, the keyboard
 // transform tool, the clock and, in Play mode, one step of every object.

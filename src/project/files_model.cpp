@@ -5,8 +5,8 @@
 #include <system_error>
 #include <vector>
 
-#include "project/paths.h"
-#include "project/project.h"
+#include "core/paths.h"
+#include "project/project_layout.h"
 
 namespace fs = std::filesystem;
 

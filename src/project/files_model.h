@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/editor_state.h"
+#include "core/editor_state.h"
 
 // Empties the list, makes sure the project's folders exist, and lists the
 // files root again. The selection index and filesFolder are left alone (an

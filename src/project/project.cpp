@@ -4,12 +4,13 @@
 #include <system_error>
 #include <vector>
 
-#include "app/utf8.h"
+#include "core/paths.h"
+#include "core/text_file.h"
+#include "core/utf8.h"
 #include "platform/platform.h"
 #include "project/files_model.h"
-#include "project/paths.h"
+#include "project/project_layout.h"
 #include "project/recent_projects.h"
-#include "project/text_file.h"
 #include "scene/object_line.h"
 #include "scene/scene_file.h"
 #include "scene/templates.h"
@@ -65,39 +66,6 @@ void resetEditorForProjectChange(EditorState& state) {
     state.draggedFileEntry = -1;
     state.componentSearchOpen = false;
     state.componentSearchText.clear();
-}
-
-// ---------------------------------------------------------------------------
-// Folders
-
-bool isProjectFolder(const std::string& path) {
-    if (!isDirectory(path)) return false;
-    return pathExists(joinPath(path, kProjectFileName)) || isDirectory(joinPath(path, "Files"));
-}
-
-std::string findProjectRoot(const std::string& picked) {
-    if (picked.empty()) return std::string();
-    if (pathExists(joinPath(picked, kProjectFileName))) return picked;
-    const std::string parent = parentPath(picked);
-    if (fileNameOf(picked) == "Files" && !parent.empty() && pathExists(joinPath(parent, kProjectFileName)))
-        return parent;
-    if (isDirectory(joinPath(picked, "Files"))) return picked;
-    return std::string();
-}
-
-void ensureProjectFolders(EditorState& state) {
-    ensureFolder(state.filesRoot);
-    ensureFolder(joinPath(state.filesRoot, "imported"));
-    ensureFolder(joinPath(state.filesRoot, "scripts"));
-    ensureFolder(joinPath(state.filesRoot, "Scenes"));
-}
-
-std::string defaultScenePath(const EditorState& state) {
-    return joinPath(joinPath(state.filesRoot, "Scenes"), "Main.scene");
-}
-
-std::string projectWindowTitle(const std::string& projectFolder) {
-    return "VizoRurovo - " + fileNameOf(projectFolder);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,9 +1,6 @@
-// Projects on disk: the folder layout every project has, the project file
-// project.vorn, and the flows that work on an existing folder (open, save,
-// save as) with the copying and re-rooting of a project's files.
-//
-// Layout: project.vorn, Files/, Files/Scenes/Main.scene (the default scene),
-// Files/scripts/, Files/imported/.
+// Projects on disk: the project file project.vorn, and the flows that work on
+// an existing folder (open, save, save as) with the copying and re-rooting of
+// a project's files. The folder layout is in project/project_layout.h.
 //
 // project.vorn, one tab-separated record per line:
 //   VIZORUROVO_PROJECT 1        header, never checked on reading
@@ -14,27 +11,13 @@
 
 #include <string>
 
-#include "app/editor_state.h"
+#include "core/editor_state.h"
+#include "project/project_layout.h"
 
-constexpr const char* kProjectFileName = "project.vorn";
-constexpr const char* kDefaultProjectName = "VizoRurovoProject";
 // Texts the project flows report.
 constexpr const char* kNotAProjectMessage = "Vybrana slozka neni VizoRurovo projekt.";
 constexpr const char* kPlayModeSaveRefusal = "Nejdriv vypni Play Mode. Runtime zmeny se do projektu neukladaji.";
 constexpr const char* kTargetExistsMessage = "Cilova slozka uz existuje, projekt nebyl ulozen.";
-
-// An existing folder holding project.vorn (any kind of entry) or a Files folder.
-bool isProjectFolder(const std::string& path);
-// The project folder for a folder the user picked: the folder itself when it
-// holds project.vorn, its parent when it is a project's Files folder, the
-// folder itself when it has a Files folder; else empty.
-std::string findProjectRoot(const std::string& picked);
-// filesRoot, then its imported, scripts and Scenes folders; failures ignored.
-void ensureProjectFolders(EditorState& state);
-// filesRoot/Scenes/Main.scene.
-std::string defaultScenePath(const EditorState& state);
-// "VizoRurovo - " + the folder's name: the window title while a project is open.
-std::string projectWindowTitle(const std::string& projectFolder);
 
 // What opening or creating a project drops of the previous one: the game
 // runtime and Play mode, the Play-mode and Prefab-editor copies, the open

@@ -1,8 +1,8 @@
 #include "project/project_create.h"
 
+#include "core/paths.h"
 #include "platform/platform.h"
 #include "project/files_model.h"
-#include "project/paths.h"
 #include "project/project.h"
 #include "project/recent_projects.h"
 #include "scene/scene_file.h"

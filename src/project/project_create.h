@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/editor_state.h"
+#include "core/editor_state.h"
 
 enum ProjectTemplate : int { kTemplateBasic = 0, kTemplateEmpty = 1 };
 

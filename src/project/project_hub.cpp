@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "app/utf8.h"
-#include "editor/draw_helpers.h"
+#include "core/utf8.h"
 #include "project/project.h"
 #include "project/project_create.h"
 #include "project/recent_projects.h"
+#include "render/draw_helpers.h"
 
 namespace {
 

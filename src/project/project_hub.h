@@ -10,8 +10,8 @@
 
 #include <array>
 
-#include "app/editor_state.h"
-#include "render/rect.h"
+#include "core/editor_state.h"
+#include "core/rect.h"
 
 constexpr int kHubMaxRows = 6;
 

@@ -4,11 +4,11 @@
 #include <system_error>
 #include <vector>
 
-#include "app/utf8.h"
+#include "core/paths.h"
+#include "core/text_file.h"
+#include "core/utf8.h"
 #include "platform/platform.h"
-#include "project/paths.h"
-#include "project/project.h"
-#include "project/text_file.h"
+#include "project/project_layout.h"
 
 namespace fs = std::filesystem;
 

@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "app/editor_state.h"
+#include "core/editor_state.h"
 
 constexpr int kRecentProjectLimit = 12;
 

@@ -2,7 +2,7 @@
 // editor camera.
 #pragma once
 
-#include "app/editor_state.h"
+#include "core/editor_state.h"
 
 // In Play mode (and so in the game runtime) the first object with isCamera,
 // active or not, looks from its world position with yaw = rotation.y and

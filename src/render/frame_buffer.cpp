@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "assets/texture.h"
+#include "core/texture.h"
 #include "platform/platform.h"
 
 namespace {

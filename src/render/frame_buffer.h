@@ -5,17 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "render/rect.h"
+#include "core/frame_buffer.h"
+#include "core/rect.h"
 
 struct Icon;
-
-// Pixels are 0x00RRGGBB, row-major, top row first; depth 1.0 is "nothing drawn".
-struct FrameBuffer {
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> pixels;
-    std::vector<float> depth;
-};
 
 // Resizes to the given client size; a size below 1 (minimised) keeps the old
 // buffer. New contents are unspecified (the frame redraws everything) except

@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "render/math_types.h"
-#include "render/rect.h"
+#include "core/math_types.h"
+#include "core/rect.h"
 
 struct SceneObject;
 

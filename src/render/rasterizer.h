@@ -12,10 +12,10 @@
 
 #include <vector>
 
-#include "assets/texture.h"
+#include "core/mesh.h"
+#include "core/texture.h"
 #include "render/frame_buffer.h"
 #include "render/math3d.h"
-#include "scene/mesh.h"
 
 struct RasterTarget {
     FrameBuffer* frame = nullptr;

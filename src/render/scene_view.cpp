@@ -10,9 +10,9 @@
 #include <emmintrin.h>
 #endif
 
-#include "app/utf8.h"
-#include "editor/draw_helpers.h"
+#include "core/utf8.h"
 #include "render/camera.h"
+#include "render/draw_helpers.h"
 #include "render/rasterizer.h"
 #include "render/thread_pool.h"
 

@@ -11,7 +11,7 @@
 // everything in order on one thread.
 #pragma once
 
-#include "app/editor_state.h"
+#include "core/editor_state.h"
 #include "render/math3d.h"
 
 struct SceneViewOptions {

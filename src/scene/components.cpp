@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "project/paths.h"
+#include "core/paths.h"
 #include "scene/mesh_library.h"
 #include "scene/undo.h"
 

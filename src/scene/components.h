@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/editor_state.h"
+#include "core/editor_state.h"
 
 struct ComponentCatalogRow {
     const char* name;      // shown in the search results

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/editor_state.h"
+#include "core/editor_state.h"
 
 // The library becomes the seven built-in shapes with their names and empty
 // sources; loaded models are dropped.

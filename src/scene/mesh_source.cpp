@@ -1,7 +1,7 @@
 #include "scene/mesh_source.h"
 
 #include "assets/obj_loader.h"
-#include "project/paths.h"
+#include "core/paths.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/editor_state.h"
+#include "core/editor_state.h"
 
 // "builtin:<name>" for meshes 0..6; "file:<source relative to projectFolder>"
 // for a loaded model with a source; "builtin:Cube" for anything else (no

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "assets/obj_loader.h"
-#include "project/paths.h"
+#include "core/paths.h"
 #include "render/math3d.h"
 #include "scene/undo.h"
 

@@ -6,8 +6,8 @@
 // message, except where noted.
 #pragma once
 
-#include "app/editor_state.h"
-#include "project/file_entry.h"
+#include "core/editor_state.h"
+#include "core/file_entry.h"
 
 // The creation family. n is the object count before the command; names use
 // "%02d" of n. "Ahead" is camera position + d x normalised camera forward.

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "assets/textures.h"
-#include "project/paths.h"
+#include "core/paths.h"
 #include "scene/mesh_source.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/editor_state.h"
+#include "core/editor_state.h"
 
 constexpr int kObjectLineFields = 61;
 constexpr int kObjectLineMinFields = 30;

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "project/paths.h"
-#include "project/text_file.h"
+#include "core/paths.h"
+#include "core/text_file.h"
 #include "scene/object_commands.h"
 #include "scene/object_line.h"
 #include "scene/scene_file.h"

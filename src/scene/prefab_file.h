@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/editor_state.h"
+#include "core/editor_state.h"
 
 constexpr const char* kPrefabHeader = "VIZORUROVO_PREFAB\t1";
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/utf8.h"
-#include "project/paths.h"
-#include "project/text_file.h"
+#include "core/paths.h"
+#include "core/text_file.h"
+#include "core/utf8.h"
 #include "scene/object_line.h"
 #include "scene/templates.h"
 

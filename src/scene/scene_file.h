@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/editor_state.h"
+#include "core/editor_state.h"
 
 constexpr const char* kSceneHeader = "VIZORUROVO_SCENE\t1";
 // Longer lines are read as several pieces, each handled as a line of its own.

@@ -2,7 +2,7 @@
 // scene shown at start-up) and Empty (the editor objects only).
 #pragma once
 
-#include "app/editor_state.h"
+#include "core/editor_state.h"
 
 enum class SceneTemplate { Basic, Empty };
 

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "app/editor_state.h"
+#include "core/editor_state.h"
 
 // Records objects and selectedObject before an edit. Does nothing in the game
 // runtime or when the scene is empty; in the Prefab editor it marks the prefab

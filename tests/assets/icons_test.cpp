@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/editor_state.h"
 #include "assets/icons.h"
+#include "core/editor_state.h"
+#include "core/file_entry.h"
 #include "platform_common/image_test_support.h"
-#include "project/file_entry.h"
 
 namespace fs = std::filesystem;
 using imagetest::TempFolder;

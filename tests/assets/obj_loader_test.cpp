@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "assets/obj_loader.h"
 #include "../scene/scene_fixture.h"
+#include "assets/obj_loader.h"
 
 namespace {
 

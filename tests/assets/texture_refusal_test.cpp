@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/editor_state.h"
 #include "assets/textures.h"
+#include "core/editor_state.h"
 #include "platform_common/image_test_support.h"
 #include "platform_common/jpeg_fixture.h"
 

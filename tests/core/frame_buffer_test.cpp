@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "assets/texture.h"
+#include "core/texture.h"
 #include "render/frame_buffer.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "project/paths.h"
+#include "core/paths.h"
 
 namespace fs = std::filesystem;
 

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
+#include "core/text_file.h"
 #include "platform/platform.h"
-#include "project/text_file.h"
 
 namespace fs = std::filesystem;
 

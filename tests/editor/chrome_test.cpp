@@ -1,8 +1,9 @@
+#include "app/frame_composition.h"
 #include "assets/icons.h"
 #include "editor/editor_input.h"
-#include "render/frame_composition.h"
-#include "scene/templates.h"
 #include "editor_fixture.h"
+#include "render/frame_buffer.h"
+#include "scene/templates.h"
 
 namespace {
 

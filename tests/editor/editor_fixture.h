@@ -7,10 +7,11 @@
 
 #include <string>
 
-#include "app/editor_state.h"
+#include "core/editor_state.h"
 #include "editor/chrome.h"
 #include "editor/layout.h"
 #include "platform/headless/headless_control.h"
+#include "render/frame_buffer.h"
 
 class EditorFixture : public ::testing::Test {
 protected:

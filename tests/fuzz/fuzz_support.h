@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/editor_state.h"
+#include "core/editor_state.h"
 #include "scene/mesh_library.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);

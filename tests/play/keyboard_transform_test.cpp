@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/editor_state.h"
+#include "core/editor_state.h"
 #include "platform/headless/headless_control.h"
 #include "play/keyboard_transform.h"
 

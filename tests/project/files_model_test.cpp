@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "project/file_entry.h"
+#include "core/file_entry.h"
 #include "project/files_model.h"
 #include "project_fixture.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "project/text_file.h"
+#include "core/text_file.h"
 
 namespace fs = std::filesystem;
 

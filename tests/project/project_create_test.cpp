@@ -2,13 +2,13 @@
 
 #include <filesystem>
 
+#include "core/paths.h"
+#include "core/text_file.h"
 #include "platform/headless/headless_control.h"
 #include "platform/platform.h"
-#include "project/paths.h"
 #include "project/project.h"
 #include "project/project_create.h"
 #include "project/recent_projects.h"
-#include "project/text_file.h"
 #include "project_fixture.h"
 #include "scene/scene_file.h"
 

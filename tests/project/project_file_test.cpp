@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
+#include "core/paths.h"
+#include "core/text_file.h"
 #include "platform/headless/headless_control.h"
-#include "project/paths.h"
 #include "project/project.h"
-#include "project/text_file.h"
 #include "project_fixture.h"
 #include "scene/scene_file.h"
 #include "scene/templates.h"

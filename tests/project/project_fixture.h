@@ -11,7 +11,7 @@
 #include <random>
 #include <string>
 
-#include "app/editor_state.h"
+#include "core/editor_state.h"
 #include "platform/headless/headless_control.h"
 
 class ProjectTest : public ::testing::Test {

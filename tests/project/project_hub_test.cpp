@@ -2,12 +2,13 @@
 
 #include <filesystem>
 
+#include "core/text_file.h"
 #include "platform/headless/headless_control.h"
 #include "project/project.h"
 #include "project/project_hub.h"
 #include "project/recent_projects.h"
-#include "project/text_file.h"
 #include "project_fixture.h"
+#include "render/frame_buffer.h"
 
 namespace fs = std::filesystem;
 

@@ -2,11 +2,11 @@
 
 #include <filesystem>
 
+#include "core/paths.h"
+#include "core/text_file.h"
 #include "platform/headless/headless_control.h"
-#include "project/paths.h"
 #include "project/project.h"
 #include "project/recent_projects.h"
-#include "project/text_file.h"
 #include "project_fixture.h"
 
 namespace fs = std::filesystem;

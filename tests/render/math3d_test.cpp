@@ -3,10 +3,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/scene_object.h"
 #include "platform/platform.h"
 #include "render/camera.h"
 #include "render/math3d.h"
-#include "scene/scene_object.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "render/camera.h"
+#include "render/frame_buffer.h"
 
 namespace ref {
 namespace {

@@ -5,7 +5,7 @@
 // its pixels.
 #pragma once
 
-#include "app/editor_state.h"
+#include "core/editor_state.h"
 #include "render/math3d.h"
 
 namespace ref {

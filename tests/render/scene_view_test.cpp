@@ -5,10 +5,11 @@
 #include <cstdio>
 #include <numbers>
 
+#include "render/frame_buffer.h"
 #include "render/reference_raster.h"
-#include "render/sample_scenes.h"
 #include "render/scene_view.h"
 #include "render/thread_pool.h"
+#include "scene/sample_scenes.h"
 #include "scene/templates.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "project/paths.h"
+#include "core/paths.h"
 #include "scene/components.h"
 #include "scene/mesh_library.h"
 

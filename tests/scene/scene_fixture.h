@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "app/editor_state.h"
+#include "core/editor_state.h"
 #include "scene/mesh_library.h"
 
 class SceneFileTest : public ::testing::Test {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "app/utf8.h"
+#include "core/utf8.h"
 #include "headless_driver/state_json.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/editor_state.h"
+#include "core/editor_state.h"
 #include "headless_driver/json_writer.h"
 
 bool isStateKey(std::string_view key);

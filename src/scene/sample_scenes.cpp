@@ -1,4 +1,4 @@
-#include "render/sample_scenes.h"
+#include "scene/sample_scenes.h"
 
 #include "scene/mesh_library.h"
 

@@ -1,4 +1,4 @@
-#include "scene/scene_object.h"
+#include "core/scene_object.h"
 
 const char* animationTypeName(AnimationType type) {
     switch (type) {
@@ -6,4 +6,8 @@ const char* animationTypeName(AnimationType type) {
         case kAnimationBounce: return "bounce";
         default: return "rotation";
     }
+}
+
+bool objectHasVisual(const SceneObject& object) {
+    return object.meshIndex >= 0 || object.isEntity || object.isCamera || object.isLight || object.isText;
 }

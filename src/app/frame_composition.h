@@ -3,6 +3,6 @@
 // whole window in the game runtime), then presented.
 #pragma once
 
-#include "app/editor_state.h"
+#include "core/editor_state.h"
 
 void renderFrame(EditorState& state);

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "scene/packed_color.h"
+#include "core/packed_color.h"
 
 struct MeshVertex {
     float x = 0.0f, y = 0.0f, z = 0.0f;

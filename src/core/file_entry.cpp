@@ -1,6 +1,6 @@
-#include "project/file_entry.h"
+#include "core/file_entry.h"
 
-#include "project/paths.h"
+#include "core/paths.h"
 
 FileKind fileKindOf(const std::string& name) {
     struct KindByExtension {

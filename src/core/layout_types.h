@@ -1,7 +1,7 @@
 // Value types of the editor's layout and of the lists rebuilt while drawing.
 #pragma once
 
-#include "render/rect.h"
+#include "core/rect.h"
 
 // The Scene view rectangle, recomputed every frame and at every press.
 using ViewportRect = Rect;

@@ -1,7 +1,7 @@
 // Scenes for measuring and checking the renderer.
 #pragma once
 
-#include "app/editor_state.h"
+#include "core/editor_state.h"
 
 // The ground, 100 spheres of scale 0.4 on a 10 x 10 grid 1.5 apart and 50
 // cylinders of scale (0.3, 0.6, 0.3) between them, seen by the editor camera

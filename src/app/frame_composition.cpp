@@ -1,9 +1,10 @@
-#include "render/frame_composition.h"
+#include "app/frame_composition.h"
 
 #include "editor/chrome.h"
 #include "editor/layout.h"
 #include "platform/platform.h"
 #include "project/project_hub.h"
+#include "render/frame_buffer.h"
 #include "render/scene_view.h"
 
 void renderFrame(EditorState& state) {

@@ -1,4 +1,4 @@
-#include "editor/draw_helpers.h"
+#include "render/draw_helpers.h"
 
 static Rect offsetRect(Rect r, int dx, int dy) { return Rect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
 

@@ -1,11 +1,11 @@
-#include "project/paths.h"
+#include "core/paths.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
+#include "core/utf8.h"
 #include "platform/platform.h"
-#include "app/utf8.h"
 
 namespace fs = std::filesystem;
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "render/math_types.h"
-#include "scene/packed_color.h"
+#include "core/math_types.h"
+#include "core/packed_color.h"
 
 // 0 rotation, 1 pulse, 2 bounce; any other value behaves and shows as rotation.
 using AnimationType = int;
@@ -83,3 +83,7 @@ struct SceneObject {
     std::string text = "Text";                         // 52 empty draws as "Text"
     float textSize = 18.0f;                            // 53 4 .. 180
 };
+
+// An object that can be picked and gets a gizmo: a mesh, or one of the kinds
+// drawn as a marker.
+bool objectHasVisual(const SceneObject& object);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/frame_composition.h"
 #include "platform/headless/headless_control.h"
-#include "render/frame_composition.h"
 #include "scene/templates.h"
 
 namespace {

@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "assets/texture.h"
-#include "blueprint/blueprint_node.h"
-#include "editor/layout_types.h"
-#include "project/file_entry.h"
-#include "render/frame_buffer.h"
-#include "render/math_types.h"
-#include "scene/mesh.h"
-#include "scene/scene_object.h"
+#include "core/blueprint_node.h"
+#include "core/file_entry.h"
+#include "core/frame_buffer.h"
+#include "core/layout_types.h"
+#include "core/math_types.h"
+#include "core/mesh.h"
+#include "core/scene_object.h"
+#include "core/texture.h"
 
 struct RecentProject {
     std::string name;    // shown in the Hub

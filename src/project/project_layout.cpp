@@ -1,0 +1,33 @@
+#include "project/project_layout.h"
+
+#include "core/paths.h"
+
+bool isProjectFolder(const std::string& path) {
+    if (!isDirectory(path)) return false;
+    return pathExists(joinPath(path, kProjectFileName)) || isDirectory(joinPath(path, "Files"));
+}
+
+std::string findProjectRoot(const std::string& picked) {
+    if (picked.empty()) return std::string();
+    if (pathExists(joinPath(picked, kProjectFileName))) return picked;
+    const std::string parent = parentPath(picked);
+    if (fileNameOf(picked) == "Files" && !parent.empty() && pathExists(joinPath(parent, kProjectFileName)))
+        return parent;
+    if (isDirectory(joinPath(picked, "Files"))) return picked;
+    return std::string();
+}
+
+void ensureProjectFolders(EditorState& state) {
+    ensureFolder(state.filesRoot);
+    ensureFolder(joinPath(state.filesRoot, "imported"));
+    ensureFolder(joinPath(state.filesRoot, "scripts"));
+    ensureFolder(joinPath(state.filesRoot, "Scenes"));
+}
+
+std::string defaultScenePath(const EditorState& state) {
+    return joinPath(joinPath(state.filesRoot, "Scenes"), "Main.scene");
+}
+
+std::string projectWindowTitle(const std::string& projectFolder) {
+    return "VizoRurovo - " + fileNameOf(projectFolder);
+}
