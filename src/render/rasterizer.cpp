@@ -830,9 +830,38 @@ void drawLine2D(const RasterTarget& target, int x0, int y0, int x1, int y1, uint
     }
 }
 
-void drawLine3D(const RasterTarget& target, Vec3 a, Vec3 b, const Mat4& viewProjection, uint32_t color) {
+bool projectLine3D(Vec3 a, Vec3 b, const Mat4& viewProjection, const Rect& viewport, int& x0, int& y0, int& x1,
+                   int& y1) {
+    Vec4 ca = transformClip(viewProjection, a);
+    Vec4 cb = transformClip(viewProjection, b);
     ScreenVertex sa, sb;
-    if (!projectToScreen(transformClip(viewProjection, a), target.viewport, sa)) return;
-    if (!projectToScreen(transformClip(viewProjection, b), target.viewport, sb)) return;
-    drawLine2D(target, int(sa.x), int(sa.y), int(sb.x), int(sb.y), color);
+    const bool aProjects = projectToScreen(ca, viewport, sa);
+    const bool bProjects = projectToScreen(cb, viewport, sb);
+    if (!aProjects || !bProjects) {
+        // Cut at the near plane (distance z) and then the far plane (w - z),
+        // with the parameter rule of the triangle clipper. Points on the near
+        // plane have w = 0.1 and depth 0, so they project.
+        auto cut = [&](auto distance) {
+            const float da = distance(ca), db = distance(cb);
+            if (da < 0.0f && db < 0.0f) return false;
+            if (da < 0.0f || db < 0.0f) {
+                const float denominator = da - db;
+                const float t = std::fabs(denominator) <= 0.000001f ? 0.0f : std::clamp(da / denominator, 0.0f, 1.0f);
+                const Vec4 hit{ca.x + (cb.x - ca.x) * t, ca.y + (cb.y - ca.y) * t, ca.z + (cb.z - ca.z) * t,
+                               ca.w + (cb.w - ca.w) * t};
+                (da < 0.0f ? ca : cb) = hit;
+            }
+            return true;
+        };
+        if (!cut([](const Vec4& v) { return v.z; })) return false;
+        if (!cut([](const Vec4& v) { return v.w - v.z; })) return false;
+        if (!projectToScreen(ca, viewport, sa) || !projectToScreen(cb, viewport, sb)) return false;
+    }
+    x0 = int(sa.x), y0 = int(sa.y), x1 = int(sb.x), y1 = int(sb.y);
+    return true;
+}
+
+void drawLine3D(const RasterTarget& target, Vec3 a, Vec3 b, const Mat4& viewProjection, uint32_t color) {
+    int x0, y0, x1, y1;
+    if (projectLine3D(a, b, viewProjection, target.viewport, x0, y0, x1, y1)) drawLine2D(target, x0, y0, x1, y1, color);
 }

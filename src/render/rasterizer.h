@@ -57,7 +57,14 @@ void fillTriangleTextured(const RasterTarget& target, const ScreenVertex& a, con
 // Cohen-Sutherland against the viewport grown by 64 pixels, then Bresenham;
 // only pixels inside the bounds are written. No depth.
 void drawLine2D(const RasterTarget& target, int x0, int y0, int x1, int y1, uint32_t color);
-// Both points projected; nothing when either fails.
+// The window end points of the 3D segment a-b, truncated toward zero. When
+// both ends project they are used as they are. Otherwise the segment is cut
+// in clip space at the near plane (z = 0) and the far plane (z = w), as
+// triangles are, so a line running behind the camera keeps its visible part;
+// false when nothing of it lies between the planes.
+bool projectLine3D(Vec3 a, Vec3 b, const Mat4& viewProjection, const Rect& viewport, int& x0, int& y0, int& x1,
+                   int& y1);
+// drawLine2D between the ends projectLine3D gives; nothing when it fails.
 void drawLine3D(const RasterTarget& target, Vec3 a, Vec3 b, const Mat4& viewProjection, uint32_t color);
 
 struct MeshMaterial {

@@ -75,10 +75,8 @@ struct ScenePlan {
         ops.push_back(std::move(op));
     }
     void line3D(Vec3 a, Vec3 b, uint32_t color) {
-        ScreenVertex sa, sb;
-        if (!projectToScreen(transformClip(lighting.viewProjection, a), viewport, sa)) return;
-        if (!projectToScreen(transformClip(lighting.viewProjection, b), viewport, sb)) return;
-        line(int(sa.x), int(sa.y), int(sb.x), int(sb.y), color);
+        int x0, y0, x1, y1;
+        if (projectLine3D(a, b, lighting.viewProjection, viewport, x0, y0, x1, y1)) line(x0, y0, x1, y1, color);
     }
     void mesh(const Mesh& m, const Mat4& world, const MeshMaterial& material) {
         if (meshCount == meshes.size()) meshes.emplace_back();

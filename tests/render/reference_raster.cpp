@@ -173,10 +173,24 @@ void line2D(const Target& t, int x0, int y0, int x1, int y1, uint32_t color) {
     }
 }
 
+// Ends that both project are drawn as they are; otherwise the segment is cut
+// at the near plane z = 0 and the far plane z = w of clip space first.
 void line3D(const Target& t, Vec3 a, Vec3 b, const Mat4& vp, uint32_t color) {
+    Vec4 p = transformClip(vp, a), q = transformClip(vp, b);
     ScreenVertex sa, sb;
-    if (!projectToScreen(transformClip(vp, a), t.viewport, sa) || !projectToScreen(transformClip(vp, b), t.viewport, sb))
-        return;
+    if (!projectToScreen(p, t.viewport, sa) || !projectToScreen(q, t.viewport, sb)) {
+        for (int plane = 0; plane < 2; ++plane) {
+            const float dp = plane == 0 ? p.z : p.w - p.z;
+            const float dq = plane == 0 ? q.z : q.w - q.z;
+            if (dp < 0 && dq < 0) return;
+            if (dp >= 0 && dq >= 0) continue;
+            float u = 0;
+            if (std::fabs(dp - dq) > 0.000001f) u = std::clamp(dp / (dp - dq), 0.0f, 1.0f);
+            const Vec4 hit{p.x + (q.x - p.x) * u, p.y + (q.y - p.y) * u, p.z + (q.z - p.z) * u, p.w + (q.w - p.w) * u};
+            if (dp < 0) p = hit; else q = hit;
+        }
+        if (!projectToScreen(p, t.viewport, sa) || !projectToScreen(q, t.viewport, sb)) return;
+    }
     line2D(t, int(sa.x), int(sa.y), int(sb.x), int(sb.y), color);
 }
 

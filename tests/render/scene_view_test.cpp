@@ -122,6 +122,26 @@ TEST_F(SceneViewTest, CutViewportAndModesEqualTheReference) {
     expectMatchesReference(false, "cut_play");
 }
 
+// Flown forward from the default view, the grid lines along z start behind
+// the camera: they are cut at the near plane and their visible part drawn,
+// instead of vanishing whole. The centre line (i = 0) runs down the middle
+// column of the view to its bottom edge.
+TEST_F(SceneViewTest, GridLinesCrossingTheNearPlaneKeepTheirVisiblePart) {
+    state.camera.position = {0.0f, 4.0f, -5.6f};
+    state.selectedObject = -1;
+    drawSceneView(state);
+    int centreLinePixels = 0;
+    for (int y = 410; y < 820; ++y) centreLinePixels += at(680, y) == 0x7A875Du;
+    EXPECT_GT(centreLinePixels, 100);
+    EXPECT_EQ(at(680, 819), 0x7A875Du);
+    expectMatchesReference(false, "flown_forward");
+    // Steeply down from just above the grid: most lines have one end behind
+    // the camera, and some cross the far side of the view too.
+    state.camera.position = {0.3f, -0.9f, 0.3f};
+    state.camera.pitch = -1.1f;
+    expectMatchesReference(false, "low_over_grid");
+}
+
 TEST_F(SceneViewTest, BackgroundChoice) {
     struct Case {
         const char* name;
