@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/utf8.h"
 #include "platform/platform.h"
 
 static constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
@@ -47,4 +48,23 @@ bool readTextFileLines(const std::string& path, std::vector<std::string>& lines)
     if (!readFileBytes(path, bytes)) return false;
     lines = splitTextLines(bytes);
     return true;
+}
+
+std::vector<std::string> splitLinePieces(std::string_view bytes, size_t pieceCodePoints) {
+    if (bytes.substr(0, 3) == kByteOrderMark) bytes.remove_prefix(3);
+    std::vector<std::string> pieces;
+    while (!bytes.empty()) {
+        const size_t lf = bytes.find('\n');
+        std::string_view line = bytes.substr(0, lf);
+        bytes.remove_prefix(lf == std::string_view::npos ? bytes.size() : lf + 1);
+        do {
+            size_t at = 0;
+            for (size_t count = 0; at < line.size() && count < pieceCodePoints; ++count) utf8::decode(line, at);
+            std::string_view piece = line.substr(0, at);
+            line.remove_prefix(at);
+            while (!piece.empty() && (piece.back() == '\n' || piece.back() == '\r')) piece.remove_suffix(1);
+            pieces.emplace_back(piece);
+        } while (!line.empty());
+    }
+    return pieces;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Joins the lines with CR LF (every line ends with one), prefixes the mark and
@@ -14,5 +15,11 @@ bool writeTextFile(const std::string& path, const std::vector<std::string>& line
 bool readTextFileLines(const std::string& path, std::vector<std::string>& lines);
 // The same over bytes already in memory.
 std::vector<std::string> splitTextLines(const std::string& bytes);
+// The lines of a file's bytes as a reader with a fixed line buffer sees
+// them: a line longer than pieceCodePoints arrives in pieces of at most that
+// many code points (cut at code-point boundaries, a stray byte counting as
+// one), and every piece is a line of its own. The mark is skipped and line
+// ends are removed from every piece.
+std::vector<std::string> splitLinePieces(std::string_view bytes, size_t pieceCodePoints);
 // The whole file as bytes; false when it cannot be opened.
 bool readFileBytes(const std::string& path, std::string& bytes);

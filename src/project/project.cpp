@@ -6,7 +6,6 @@
 
 #include "core/paths.h"
 #include "core/text_file.h"
-#include "core/utf8.h"
 #include "platform/platform.h"
 #include "project/files_model.h"
 #include "project/project_layout.h"
@@ -85,15 +84,15 @@ bool writeProjectFile(EditorState& state, const std::string& folder) {
 bool loadProjectFile(EditorState& state, const std::string& folder) {
     const std::string projectFile = joinPath(folder, kProjectFileName);
     if (isDirectory(projectFile)) return false;
-    std::vector<std::string> lines;
-    if (!readTextFileLines(projectFile, lines)) return false;
+    std::string bytes;
+    if (!readFileBytes(projectFile, bytes)) return false;
 
     std::string scenePath;
     bool found = false;
-    for (const std::string& line : lines) {
-        // Only the first piece of an over-long line can start with the key.
-        const std::string piece = utf8::firstCodePoints(line, kProjectLinePiece);
-        const std::vector<std::string> fields = splitFields(piece, '\t');
+    // Every piece of an over-long line is a line of its own, so a later piece
+    // may be the CURRENT_SCENE record.
+    for (const std::string& line : splitLinePieces(bytes, kProjectLinePiece)) {
+        const std::vector<std::string> fields = splitFields(line, '\t');
         if (fields.size() >= 2 && fields[0] == "CURRENT_SCENE") {
             scenePath = resolveInFolder(folder, fields[1]);
             // The file may come from anyone: a path that climbs out of the

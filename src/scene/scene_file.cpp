@@ -5,7 +5,6 @@
 
 #include "core/paths.h"
 #include "core/text_file.h"
-#include "core/utf8.h"
 #include "scene/object_line.h"
 #include "scene/templates.h"
 
@@ -17,33 +16,7 @@ bool readObjectFileBytes(const std::string& path, std::string& bytes) {
     return readFileBytes(path, bytes);
 }
 
-namespace {
-
-void stripLineEnds(std::string& piece) {
-    while (!piece.empty() && (piece.back() == '\n' || piece.back() == '\r')) piece.pop_back();
-}
-
-}  // namespace
-
-std::vector<std::string> sceneFileLines(std::string_view bytes) {
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-    std::vector<std::string> pieces;
-    while (!bytes.empty()) {
-        const size_t lf = bytes.find('\n');
-        std::string_view line = bytes.substr(0, lf);
-        bytes.remove_prefix(lf == std::string_view::npos ? bytes.size() : lf + 1);
-        // Cut at code-point boundaries; a stray byte counts as one.
-        do {
-            size_t at = 0;
-            for (size_t count = 0; at < line.size() && count < kSceneLinePiece; ++count) utf8::decode(line, at);
-            std::string piece(line.substr(0, at));
-            line.remove_prefix(at);
-            stripLineEnds(piece);
-            pieces.push_back(std::move(piece));
-        } while (!line.empty());
-    }
-    return pieces;
-}
+std::vector<std::string> sceneFileLines(std::string_view bytes) { return splitLinePieces(bytes, kSceneLinePiece); }
 
 void parseObjectLines(EditorState& state, std::string_view bytes, std::vector<SceneObject>& out) {
     for (const std::string& line : sceneFileLines(bytes)) {

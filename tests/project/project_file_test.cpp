@@ -174,6 +174,39 @@ TEST_F(ProjectFile, WindowsSeparatorsInTheStoredScenePathStillResolve) {
     EXPECT_EQ(loaded.objects.size(), 6u);
 }
 
+// The reader takes lines of at most 4095 code points; the rest of a longer
+// line is a line of its own. A CURRENT_SCENE record that starts exactly at
+// the cut is found, so the named scene is loaded rather than the template
+// (which the next save would write over that scene).
+TEST_F(ProjectFile, ASecondPieceOfAnOverLongLineIsALineOfItsOwn) {
+    useProject(path("p"));
+    resetToTemplate(state, SceneTemplate::Basic);
+    ASSERT_TRUE(writeSceneFile(state, path("p/Files/Scenes/Level.scene")));
+    const std::string record = "CURRENT_SCENE\tFiles/Scenes/Level.scene";
+    const struct {
+        const char* what;
+        std::string filler;  // the first piece, 4095 code points
+        bool found;
+    } cases[] = {
+        {"ASCII filler", std::string(4095, 'x'), true},
+        {"two-byte filler", [] { std::string f; for (int i = 0; i < 4095; ++i) f += "\xC3\xA9"; return f; }(), true},
+        {"one short of the cut: the record is not at a piece's start", std::string(4094, 'x'), false},
+    };
+    for (const auto& c : cases) {
+        const std::string firstLine = c.filler + record + "\t" + std::string(5000 - 4096 - record.size(), '-');
+        ASSERT_TRUE(writeTextFile(path("p/project.vorn"), {firstLine}));
+        EditorState loaded;
+        loaded.filesRoot = path("p/Files");
+        ASSERT_TRUE(loadProjectFile(loaded, path("p"))) << c.what;
+        if (c.found) {
+            EXPECT_EQ(loaded.currentScenePath, path("p/Files/Scenes/Level.scene")) << c.what;
+            EXPECT_EQ(loaded.objects.size(), 6u) << c.what;
+        } else {
+            EXPECT_EQ(loaded.currentScenePath, path("p/Files/Scenes/Main.scene")) << c.what;
+        }
+    }
+}
+
 TEST_F(ProjectFile, MissingProjectFileChangesNothing) {
     makeFolder("p/Files");
     makeFolder("q/project.vorn");  // a folder cannot be read as the project file
