@@ -93,32 +93,48 @@ struct ObjParser {
         }
     }
 
-    bool finish(Mesh& out) {
-        if (overflow || positions.empty() || faces.empty()) return false;
-        // The box and the scale in double: extents of finite floats can still
-        // overflow a float.
-        double lo[3], hi[3];
-        for (int a = 0; a < 3; ++a) lo[a] = hi[a] = positions[size_t(a)];
+    // Centres the box of every vertex on the origin and scales its longest
+    // side to 2, computing in T. False when a result is not finite.
+    template <typename T>
+    bool placeVertices(Mesh& mesh) const {
+        T lo[3], hi[3];
+        for (int a = 0; a < 3; ++a) lo[a] = hi[a] = T(positions[size_t(a)]);
         for (size_t i = 0; i < positions.size(); i += 3)
             for (int a = 0; a < 3; ++a) {
-                lo[a] = std::min(lo[a], double(positions[i + size_t(a)]));
-                hi[a] = std::max(hi[a], double(positions[i + size_t(a)]));
+                lo[a] = std::min(lo[a], T(positions[i + size_t(a)]));
+                hi[a] = std::max(hi[a], T(positions[i + size_t(a)]));
             }
-        double centre[3], size = 0.001;
+        T centre[3], size = T(0.001);
         for (int a = 0; a < 3; ++a) {
-            centre[a] = (lo[a] + hi[a]) * 0.5;
-            size = std::max(size, hi[a] - lo[a]);
+            centre[a] = (lo[a] + hi[a]) * T(0.5);
+            size = std::max(size, T(hi[a] - lo[a]));
         }
-        const double k = 2.0 / size;
-        Mesh mesh;
-        mesh.vertices.reserve(positions.size() / 3);
+        const T k = T(2) / size;
+        bool finite = std::isfinite(size) && std::isfinite(k);
+        for (int a = 0; a < 3; ++a) finite = finite && std::isfinite(centre[a]);
         for (size_t i = 0; i < positions.size(); i += 3) {
             MeshVertex v;
-            v.x = float((positions[i] - centre[0]) * k);
-            v.y = float((positions[i + 1] - centre[1]) * k);
-            v.z = float((positions[i + 2] - centre[2]) * k);
+            v.x = float((T(positions[i]) - centre[0]) * k);
+            v.y = float((T(positions[i + 1]) - centre[1]) * k);
+            v.z = float((T(positions[i + 2]) - centre[2]) * k);
             v.color = kObjVertexColor;
+            finite = finite && std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
             mesh.vertices.push_back(v);
+        }
+        return finite;
+    }
+
+    bool finish(Mesh& out) {
+        if (overflow || positions.empty() || faces.empty()) return false;
+        Mesh mesh;
+        mesh.vertices.reserve(positions.size() / 3);
+        // Centre, scale and (x - c) * k in single precision, so every
+        // coordinate is the float the rule gives. Only when that overflows
+        // (extents of finite floats beyond the float range) the same rule runs
+        // in double, which keeps such a model finite.
+        if (!placeVertices<float>(mesh)) {
+            mesh.vertices.clear();
+            placeVertices<double>(mesh);
         }
         mesh.faces = std::move(faces);
         out = std::move(mesh);

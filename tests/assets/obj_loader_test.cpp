@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -79,6 +81,46 @@ TEST(ObjText, CentredAndScaledToTheUnitCube) {
     ASSERT_TRUE(parseObjText("v -3e38 0 0\nv 3e38 0 0\nv 0 1 0\nf 1 2 3\n", wide));
     EXPECT_FLOAT_EQ(wide.vertices[0].x, -1.0f);
     EXPECT_FLOAT_EQ(wide.vertices[1].x, 1.0f);
+}
+
+// The centre, the scale and (x - c) * k are single-precision operations:
+// each coordinate must be exactly the float that rule gives, which for these
+// vertices differs from the same rule in double rounded once.
+TEST(ObjText, CentringAndScalingAreComputedInFloat) {
+    const std::vector<std::array<float, 3>> points = {
+        {0.1f, 0.7f, -0.3f}, {1.3f, -2.9f, 0.37f}, {-0.77f, 0.013f, 5.1f}, {2.2f, 1.9f, -1.45f}};
+    std::string text;
+    for (const auto& p : points) text += "v " + std::to_string(p[0]) + " " + std::to_string(p[1]) + " " + std::to_string(p[2]) + "\n";
+    text += "f 1 2 3 4\n";
+    Mesh mesh;
+    ASSERT_TRUE(parseObjText(text, mesh));
+    ASSERT_EQ(mesh.vertices.size(), points.size());
+
+    // The reference: the same numbers as the reader parsed them, then float steps.
+    std::vector<std::array<float, 3>> parsed;
+    for (const auto& p : points) {
+        std::array<float, 3> q{};
+        for (int a = 0; a < 3; ++a) q[size_t(a)] = std::strtof(std::to_string(p[size_t(a)]).c_str(), nullptr);
+        parsed.push_back(q);
+    }
+    float lo[3], hi[3];
+    for (int a = 0; a < 3; ++a) lo[a] = hi[a] = parsed[0][size_t(a)];
+    for (const auto& p : parsed)
+        for (int a = 0; a < 3; ++a) lo[a] = std::min(lo[a], p[size_t(a)]), hi[a] = std::max(hi[a], p[size_t(a)]);
+    float c[3], size = 0.001f;
+    for (int a = 0; a < 3; ++a) c[a] = (lo[a] + hi[a]) * 0.5f, size = std::max(size, hi[a] - lo[a]);
+    const float k = 2.0f / size;
+    int differFromDouble = 0;
+    for (size_t i = 0; i < parsed.size(); ++i) {
+        const float got[3] = {mesh.vertices[i].x, mesh.vertices[i].y, mesh.vertices[i].z};
+        for (int a = 0; a < 3; ++a) {
+            const float expected = (parsed[i][size_t(a)] - c[a]) * k;
+            EXPECT_EQ(got[a], expected) << "vertex " << i << " axis " << a;
+            const double dc = (double(lo[a]) + double(hi[a])) * 0.5, dk = 2.0 / double(size);
+            differFromDouble += float((double(parsed[i][size_t(a)]) - dc) * dk) != expected;
+        }
+    }
+    EXPECT_GT(differFromDouble, 0) << "the fixture no longer tells float from double";
 }
 
 TEST(ObjText, NothingToBuildFails) {
