@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/project_io.h"
 #include "editor/chrome.h"
 #include "editor/layout.h"
 #include "platform/headless/headless_control.h"
@@ -55,7 +56,7 @@ void BM_WriteScene10k(benchmark::State& run) {
     const EditorState state = bigScene(10000);
     const std::string path = benchFolder() + "/big.scene";
     for (auto _ : run) {
-        if (!writeSceneFile(state, path)) run.SkipWithError("write failed");
+        if (!writeSceneFile(state, path, kAnyFolder)) run.SkipWithError("write failed");
     }
 }
 BENCHMARK(BM_WriteScene10k)->Unit(benchmark::kMillisecond);
@@ -64,7 +65,7 @@ void BM_ReadScene10k(benchmark::State& run) {
     headlessReset(1360, 820, 1.0 / 60.0);
     const EditorState source = bigScene(10000);
     const std::string path = benchFolder() + "/big-read.scene";
-    if (!writeSceneFile(source, path)) {
+    if (!writeSceneFile(source, path, kAnyFolder)) {
         run.SkipWithError("write failed");
         return;
     }

@@ -1,14 +1,11 @@
 #include "core/text_file.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "core/utf8.h"
 #include "platform/platform.h"
 
 static constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
-bool writeTextFile(const std::string& path, const std::vector<std::string>& lines) {
+std::string textFileBytes(const std::vector<std::string>& lines) {
     std::string bytes = kByteOrderMark;
     size_t total = bytes.size();
     for (const std::string& line : lines) total += line.size() + 2;
@@ -17,14 +14,15 @@ bool writeTextFile(const std::string& path, const std::vector<std::string>& line
         bytes += line;
         bytes += "\r\n";
     }
-    return platformWriteFileSafely(path, bytes);
+    return bytes;
 }
 
-bool readFileBytes(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+bool writeTextFile(const std::string& path, const std::vector<std::string>& lines) {
+    return platformWriteFileSafely(path, textFileBytes(lines));
+}
+
+bool readFileBytes(const std::string& path, std::string& bytes, size_t budget) {
+    return platformReadFile(path, budget, bytes);
 }
 
 std::vector<std::string> splitTextLines(const std::string& bytes) {

@@ -7,11 +7,18 @@
 #include <string_view>
 #include <vector>
 
-// Joins the lines with CR LF (every line ends with one), prefixes the mark and
-// writes the whole file safely. False when anything failed.
+// Budgets of the readers: generous for real files, small enough that a
+// sparse or endless file cannot take the machine's memory.
+constexpr size_t kTextFileBudget = size_t(256) << 20;  // scenes, prefabs, project.vorn, blueprints, lists
+constexpr size_t kModelFileBudget = size_t(1) << 30;   // OBJ text, within the vertex and face limits
+
+// The bytes of a text file: the mark, then every line followed by CR LF.
+std::string textFileBytes(const std::vector<std::string>& lines);
+// Writes textFileBytes safely. False when anything failed. Files of a project
+// are written through writeTextFileWithin (core/project_io.h) instead.
 bool writeTextFile(const std::string& path, const std::vector<std::string>& lines);
 // The lines of a text file without their line ends and without the mark;
-// false when the file cannot be opened.
+// false when the file cannot be read (see readFileBytes).
 bool readTextFileLines(const std::string& path, std::vector<std::string>& lines);
 // The same over bytes already in memory.
 std::vector<std::string> splitTextLines(const std::string& bytes);
@@ -21,5 +28,7 @@ std::vector<std::string> splitTextLines(const std::string& bytes);
 // one), and every piece is a line of its own. The mark is skipped and line
 // ends are removed from every piece.
 std::vector<std::string> splitLinePieces(std::string_view bytes, size_t pieceCodePoints);
-// The whole file as bytes; false when it cannot be opened.
-bool readFileBytes(const std::string& path, std::string& bytes);
+// The whole file as bytes: only a regular file of at most budget bytes, read
+// without ever waiting on a FIFO (platformReadFile). False otherwise, with
+// bytes unchanged.
+bool readFileBytes(const std::string& path, std::string& bytes, size_t budget = kTextFileBudget);

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -144,11 +145,38 @@ std::string platformChooseFolder(const std::string& title);
 
 // ---------------------------------------------------------------------------
 // Files and the desktop.
+// Reads a whole regular file of at most maxBytes bytes into bytes (set only on
+// success). The open never waits (a FIFO in the file's place is refused, not
+// waited on); special files, files of the kernel's virtual file systems,
+// files over the budget, read errors and allocation failures all fail.
+bool platformReadFile(const std::string& path, size_t maxBytes, std::string& bytes);
+// The same file handed out in chunks, for readers that parse as they go; a
+// chunk callback answering false stops the read, which then fails.
+bool platformReadFileChunks(const std::string& path, size_t maxBytes,
+                            const std::function<bool(std::string_view)>& chunk);
+// The absolute path with every symbolic link resolved, walked as the system
+// walks it (".." after a link goes up from the link's target). Components
+// that do not exist yet are appended as they stand. Empty when a loop of
+// links or an unreadable link stops the walk.
+std::string platformRealPath(const std::string& path);
+
 // Writes bytes safely: a temporary file in the same folder, flushed and
 // fsync'ed, renamed over the target, then the folder synced. On any failure
 // the old file is left as it was and false is returned. An existing file keeps
-// its permissions; a symbolic link is written through to its target.
+// its permissions; a symbolic link is written through to its target. A file
+// the user may not write (by its own permissions) is never replaced.
 bool platformWriteFileSafely(const std::string& path, std::string_view bytes);
+// How deep a walk of a project's folders goes (the Files listing, clean-ups):
+// a tree nested deeper is left unlisted below this level.
+constexpr int kMaxFolderWalkDepth = 128;
+// The names the safe write gives its temporary files (a leading '.', the
+// target's name, then ".vizo-tmp-" or ".vizo-old-" and a random suffix):
+// listings, copies and builds leave such files out.
+bool platformIsSafeWriteTemp(std::string_view name);
+// Removes, below folder, the temporary files of safe writes that are older
+// than this process (left behind by a killed one). Links are not followed and
+// the walk goes no deeper than the Files listing does.
+void platformRemoveStaleSafeWriteTemps(const std::string& folder);
 // Test hook: make step N (1-based) of the safe write fail; 0 turns it off.
 // Steps: 1 create temp, 2 write, 3 fsync, 4 close, 5 permissions, 6 rename, 7 sync folder.
 void platformSetSafeWriteFailStep(int step);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/paths.h"
+#include "core/project_io.h"
 #include "core/text_file.h"
 #include "platform/platform.h"
 #include "project/files_model.h"
@@ -78,37 +79,62 @@ bool writeProjectFile(EditorState& state, const std::string& folder) {
     lines.push_back("FILES\tFiles");
     lines.push_back("CURRENT_SCENE\t" + relativePath(state.currentScenePath, folder));
     for (const SceneObject& object : state.objects) writeObjectLine(state, lines, object);
-    return writeTextFile(joinPath(folder, kProjectFileName), lines);
+    // project.vorn itself may be a link: it is written only where it really
+    // lies inside the project folder.
+    return writeTextFileWithin(folder, joinPath(folder, kProjectFileName), lines);
 }
 
-bool loadProjectFile(EditorState& state, const std::string& folder) {
-    const std::string projectFile = joinPath(folder, kProjectFileName);
-    if (isDirectory(projectFile)) return false;
-    std::string bytes;
-    if (!readFileBytes(projectFile, bytes)) return false;
+namespace {
 
-    std::string scenePath;
-    bool found = false;
+// The scene project.vorn names: the first CURRENT_SCENE record, resolved in
+// the folder, when it lies inside the project (neither ".." nor a link may
+// lead a later save out of it). Empty when it names none.
+std::string namedScenePath(const std::string& folder, const std::string& projectFileBytes) {
     // Every piece of an over-long line is a line of its own, so a later piece
     // may be the CURRENT_SCENE record.
-    for (const std::string& line : splitLinePieces(bytes, kProjectLinePiece)) {
+    for (const std::string& line : splitLinePieces(projectFileBytes, kProjectLinePiece)) {
         const std::vector<std::string> fields = splitFields(line, '\t');
-        if (fields.size() >= 2 && fields[0] == "CURRENT_SCENE") {
-            scenePath = resolveInFolder(folder, fields[1]);
-            // The file may come from anyone: a path that climbs out of the
-            // project with ".." would make the next save write over a file
-            // elsewhere, so it counts as naming no scene.
-            found = isWithinFolder(fullPath(scenePath), fullPath(folder));
-            break;
-        }
+        if (fields.size() < 2 || fields[0] != "CURRENT_SCENE") continue;
+        const std::string scenePath = resolveInFolder(folder, fields[1]);
+        if (!isWithinFolder(fullPath(scenePath), fullPath(folder)) || !liesWithin(scenePath, folder)) return {};
+        return scenePath;
     }
+    return {};
+}
 
-    if (found && isRegularFile(scenePath) && readSceneFile(state, scenePath)) {
+// The project file's bytes when it can be read and really lies in the
+// project: a project.vorn that is a link to a file elsewhere is not read, so
+// nothing of that file finds its way into the project's next save.
+bool readProjectFileBytes(const std::string& folder, std::string& bytes) {
+    const std::string projectFile = joinPath(folder, kProjectFileName);
+    return liesWithin(projectFile, folder) && readFileBytes(projectFile, bytes, kTextFileBudget);
+}
+
+}  // namespace
+
+bool loadProjectFile(EditorState& state, const std::string& folder) {
+    std::string bytes;
+    if (!readProjectFileBytes(folder, bytes)) return false;
+    const std::string scenePath = namedScenePath(folder, bytes);
+    if (!scenePath.empty() && isRegularFile(scenePath) && readSceneFile(state, scenePath)) {
         state.currentScenePath = scenePath;
         return true;
     }
     state.currentScenePath = defaultScenePath(state);
-    return readSceneFile(state, projectFile);
+    readSceneBytes(state, bytes);
+    return true;
+}
+
+std::string unreadableSceneOf(const std::string& folder) {
+    // The scene the open would load and the next save would write: the one
+    // project.vorn names, else Files/Scenes/Main.scene.
+    std::string bytes;
+    std::string scene = readProjectFileBytes(folder, bytes) ? namedScenePath(folder, bytes) : std::string();
+    if (scene.empty() || !pathExists(scene)) scene = joinPath(joinPath(joinPath(folder, "Files"), "Scenes"), "Main.scene");
+    // A scene outside the project is neither read nor written (the save
+    // refuses it), so it endangers nothing.
+    if (!pathExists(scene) || !liesWithin(scene, folder)) return {};
+    return readFileBytes(scene, bytes, kTextFileBudget) ? std::string() : scene;
 }
 
 // ---------------------------------------------------------------------------
@@ -120,8 +146,17 @@ bool openProject(EditorState& state, const std::string& folder, bool withWindow)
         return false;
     }
     const std::string full = fullPath(folder);
+    // A scene that is there but cannot be read must not be replaced by the
+    // template or the project file's copy at the next save: the project is
+    // not opened, and the editor stays as it was.
+    const std::string unreadable = unreadableSceneOf(full);
+    if (!unreadable.empty()) {
+        setStatus(state, kUnreadableSceneMessage + unreadable);
+        return false;
+    }
 
     resetEditorForProjectChange(state);
+    platformRemoveStaleSafeWriteTemps(full);
     state.projectFolder = full;
     state.filesRoot = joinPath(full, "Files");
     state.filesFolder = state.filesRoot;
@@ -139,7 +174,7 @@ bool openProject(EditorState& state, const std::string& folder, bool withWindow)
         // template's objects. Only when there is none is the template written.
         if (!isRegularFile(state.currentScenePath) || !readSceneFile(state, state.currentScenePath)) {
             resetToTemplate(state, SceneTemplate::Basic);
-            if (!pathExists(state.currentScenePath)) writeSceneFile(state, state.currentScenePath);
+            if (!pathExists(state.currentScenePath)) writeSceneFile(state, state.currentScenePath, full);
         }
         setStatus(state, "Projekt otevren, ale project.vorn nebyl nalezen. Vytvorena vychozi scena.");
     }
@@ -176,7 +211,7 @@ void saveProject(EditorState& state) {
         return;
     }
     if (state.currentScenePath.empty()) state.currentScenePath = defaultScenePath(state);
-    const bool sceneSaved = writeSceneFile(state, state.currentScenePath);
+    const bool sceneSaved = writeSceneFile(state, state.currentScenePath, state.projectFolder);
     const bool projectSaved = writeProjectFile(state, state.projectFolder);
     if (!sceneSaved) {
         setStatus(state, "Projekt se nepodarilo ulozit.");
@@ -204,7 +239,7 @@ void saveProjectAsInto(EditorState& state, const std::string& parent, bool withW
         setStatus(state, "Ulozeni projektu zruseno.");
         return;
     }
-    if (!state.currentScenePath.empty()) writeSceneFile(state, state.currentScenePath);
+    if (!state.currentScenePath.empty()) writeSceneFile(state, state.currentScenePath, state.projectFolder);
 
     std::string name = state.projectFolder == "." ? std::string() : fileNameOf(state.projectFolder);
     if (name.empty()) name = kDefaultProjectName;
@@ -222,7 +257,7 @@ void saveProjectAsInto(EditorState& state, const std::string& parent, bool withW
     const std::string oldFilesRoot = state.filesRoot;
 
     ensureFolder(newFolder);
-    copyFilesTree(state, newFilesRoot);
+    copyFilesTree(state, newFolder, newFilesRoot);
     rebaseProjectPaths(state, oldFilesRoot, newFolder, newFilesRoot);
     refreshFiles(state);
 
@@ -239,11 +274,13 @@ void saveProjectAsInto(EditorState& state, const std::string& parent, bool withW
 // ---------------------------------------------------------------------------
 // Copying and re-rooting
 
-void copyFilesTree(EditorState& state, const std::string& destination) {
+int copyFilesTree(EditorState& state, const std::string& destinationProject, const std::string& destination) {
     const std::string root = state.filesRoot;
+    const std::string project = state.projectFolder;
     // Copying the root onto itself would only replace files with themselves.
-    if (destination.empty() || destination == root) return;
-    ensureFolder(destination);
+    if (destination.empty() || destination == root) return 0;
+    if (!ensureFolderWithin(destinationProject, destination)) return 0;
+    int linksLeftOut = 0;
     // The entries are taken from the model, not a new scan; a destination
     // inside the root may still be listed there (a stale model), and is
     // never copied into itself.
@@ -251,16 +288,22 @@ void copyFilesTree(EditorState& state, const std::string& destination) {
     for (const FileEntry& entry : entries) {
         if (!isWithinFolder(entry.path, root) || !isWithinFolder(entry.folder, root)) continue;
         if (isWithinFolder(entry.path, destination)) continue;
+        // A link that leads out of the project would copy someone's private
+        // files into a project that may then be shared.
+        if (!liesWithin(entry.path, project)) {
+            ++linksLeftOut;
+            continue;
+        }
         const std::string targetFolder = resolveInFolder(destination, relativePath(entry.folder, root));
         const std::string target = joinPath(targetFolder, entry.name);
-        ensureFolder(targetFolder);
+        if (!ensureFolderWithin(destinationProject, targetFolder)) continue;
         if (entry.kind == kFileFolder) {
-            ensureFolder(target);
-        } else if (pathExists(entry.path) && !pathExists(target)) {
-            std::error_code ec;
-            fs::copy_file(fs::path(entry.path), fs::path(target), fs::copy_options::none, ec);
+            ensureFolderWithin(destinationProject, target);
+        } else if (pathExists(entry.path)) {
+            copyFileWithin(project, entry.path, destinationProject, target);
         }
     }
+    return linksLeftOut;
 }
 
 void rebaseProjectPaths(EditorState& state, const std::string& oldFilesRoot, const std::string& newProjectFolder,

@@ -18,6 +18,8 @@
 constexpr const char* kNotAProjectMessage = "Vybrana slozka neni VizoRurovo projekt.";
 constexpr const char* kPlayModeSaveRefusal = "Nejdriv vypni Play Mode. Runtime zmeny se do projektu neukladaji.";
 constexpr const char* kTargetExistsMessage = "Cilova slozka uz existuje, projekt nebyl ulozen.";
+// Followed by the scene's path.
+constexpr const char* kUnreadableSceneMessage = "Projekt nebyl otevren, scenu nelze precist: ";
 
 // What opening or creating a project drops of the previous one: the game
 // runtime and Play mode, the Play-mode and Prefab-editor copies, the open
@@ -48,10 +50,17 @@ void saveProjectAs(EditorState& state, bool withWindow = true);
 // folder is a fresh name in the parent; when even that name exists already
 // (the name_New case) nothing is written and the message says so.
 void saveProjectAsInto(EditorState& state, const std::string& parent, bool withWindow = true);
-// Copies every entry of the Files model under filesRoot into the destination,
-// keeping the tree. Never replaces a file already there and never copies the
-// destination into itself when it lies inside the files root.
-void copyFilesTree(EditorState& state, const std::string& destination);
+// Copies every entry of the Files model under filesRoot into the destination
+// (the Files folder of destinationProject), keeping the tree. Never replaces
+// a file already there, never copies the destination into itself when it
+// lies inside the files root, and never writes outside destinationProject.
+// An entry whose real location lies outside the project (a link leading out)
+// is left out; a link inside it is copied as the file it names. Returns how
+// many entries were left out that way.
+int copyFilesTree(EditorState& state, const std::string& destinationProject, const std::string& destination);
+// The scene opening folder would load, and its next save replace, when that
+// file exists but cannot be read; else empty.
+std::string unreadableSceneOf(const std::string& folder);
 // Moves the project paths, the Files model, mesh sources, texture sources and
 // every object's paths from the old files root to the new one.
 void rebaseProjectPaths(EditorState& state, const std::string& oldFilesRoot, const std::string& newProjectFolder,

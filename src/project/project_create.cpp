@@ -1,6 +1,7 @@
 #include "project/project_create.h"
 
 #include "core/paths.h"
+#include "core/project_io.h"
 #include "platform/platform.h"
 #include "project/files_model.h"
 #include "project/project.h"
@@ -38,7 +39,7 @@ void createProjectIn(EditorState& state, const std::string& parent, int projectT
     // Creation reports success whatever these writes say; the next save
     // reports its own outcome.
     state.currentScenePath = defaultScenePath(state);
-    writeSceneFile(state, state.currentScenePath);
+    writeSceneFile(state, state.currentScenePath, folder);
     refreshFiles(state);
     writeProjectFile(state, folder);
     rememberProject(state, folder);
@@ -52,9 +53,9 @@ void createProjectIn(EditorState& state, const std::string& parent, int projectT
 
 void ensurePlayerControllerScript(EditorState& state) {
     const std::string scripts = joinPath(state.filesRoot, "scripts");
-    ensureFolder(scripts);
+    ensureFolderWithin(state.projectFolder, scripts);
     const std::string path = joinPath(scripts, "PlayerController.cpp");
-    if (!pathExists(path)) platformWriteFileSafely(path, kPlayerControllerScript);
+    if (!pathExists(path)) writeFileWithin(state.projectFolder, path, kPlayerControllerScript);
 }
 
 void showProjectHub(EditorState& state, bool withWindow) {

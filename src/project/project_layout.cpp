@@ -1,6 +1,7 @@
 #include "project/project_layout.h"
 
 #include "core/paths.h"
+#include "core/project_io.h"
 
 bool isProjectFolder(const std::string& path) {
     if (!isDirectory(path)) return false;
@@ -18,10 +19,13 @@ std::string findProjectRoot(const std::string& picked) {
 }
 
 void ensureProjectFolders(EditorState& state) {
-    ensureFolder(state.filesRoot);
-    ensureFolder(joinPath(state.filesRoot, "imported"));
-    ensureFolder(joinPath(state.filesRoot, "scripts"));
-    ensureFolder(joinPath(state.filesRoot, "Scenes"));
+    // Only inside the project: a Files (or Scenes, ...) that is a link out of
+    // it is not followed to create folders elsewhere.
+    const std::string& project = state.projectFolder;
+    ensureFolderWithin(project, state.filesRoot);
+    ensureFolderWithin(project, joinPath(state.filesRoot, "imported"));
+    ensureFolderWithin(project, joinPath(state.filesRoot, "scripts"));
+    ensureFolderWithin(project, joinPath(state.filesRoot, "Scenes"));
 }
 
 std::string defaultScenePath(const EditorState& state) {

@@ -20,7 +20,8 @@ bool isProjectFolder(const std::string& path);
 // holds project.vorn, its parent when it is a project's Files folder, the
 // folder itself when it has a Files folder; else empty.
 std::string findProjectRoot(const std::string& picked);
-// filesRoot, then its imported, scripts and Scenes folders; failures ignored.
+// filesRoot, then its imported, scripts and Scenes folders, each only where
+// it really lies inside projectFolder; failures ignored.
 void ensureProjectFolders(EditorState& state);
 // filesRoot/Scenes/Main.scene.
 std::string defaultScenePath(const EditorState& state);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/paths.h"
+#include "core/project_io.h"
 #include "core/text_file.h"
 #include "scene/object_commands.h"
 #include "scene/object_line.h"
@@ -18,14 +19,15 @@ void atRestWithoutSource(SceneObject& object) {
     object.sourcePrefabPath.clear();
 }
 
-bool writePrefabLines(const EditorState& state, const std::string& path, const std::vector<SceneObject>& objects) {
+bool writePrefabLines(const EditorState& state, const std::string& path, const std::vector<SceneObject>& objects,
+                      const std::string& within) {
     const std::string folder = parentPath(path);
-    if (!folder.empty() && !ensureFolder(folder)) return false;
+    if (!folder.empty() && !ensureFolderWithin(within, folder)) return false;
     std::vector<std::string> lines;
     lines.reserve(objects.size() + 1);
     lines.emplace_back(kPrefabHeader);
     for (const SceneObject& object : objects) writeObjectLine(state, lines, object);
-    return writeTextFile(path, lines);
+    return writeTextFileWithin(within, path, lines);
 }
 
 }  // namespace
@@ -63,7 +65,7 @@ std::vector<int> collectSubtree(const EditorState& state, int index) {
     return order;
 }
 
-bool writeSelectionAsPrefab(const EditorState& state, const std::string& path) {
+bool writeSelectionAsPrefab(const EditorState& state, const std::string& path, const std::string& within) {
     if (!isValidObjectIndex(state, state.selectedObject)) return false;
     const std::vector<int> subtree = collectSubtree(state, state.selectedObject);
     std::vector<int> positionOf(state.objects.size(), -1);
@@ -80,17 +82,18 @@ bool writeSelectionAsPrefab(const EditorState& state, const std::string& path) {
         atRestWithoutSource(copy);
         objects.push_back(std::move(copy));
     }
-    return writePrefabLines(state, path, objects);
+    return writePrefabLines(state, path, objects, within);
 }
 
-bool writePrefabObjects(const EditorState& state, const std::string& path, const std::vector<SceneObject>& objects) {
+bool writePrefabObjects(const EditorState& state, const std::string& path, const std::vector<SceneObject>& objects,
+                        const std::string& within) {
     std::vector<SceneObject> copies = objects;
     const int n = int(copies.size());
     for (SceneObject& copy : copies) {
         if (copy.parentIndex < 0 || copy.parentIndex >= n) copy.parentIndex = -1;
         atRestWithoutSource(copy);
     }
-    return writePrefabLines(state, path, copies);
+    return writePrefabLines(state, path, copies, within);
 }
 
 bool readPrefabObjects(EditorState& state, const std::string& path, std::vector<SceneObject>& out) {

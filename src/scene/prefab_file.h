@@ -19,10 +19,12 @@ std::vector<int> collectSubtree(const EditorState& state, int index);
 // Writes the selected object and its descendants, the selection first with
 // no parent. False without a valid selection or when the file cannot be
 // written (an interrupted write leaves the old file).
-bool writeSelectionAsPrefab(const EditorState& state, const std::string& path);
+bool writeSelectionAsPrefab(const EditorState& state, const std::string& path, const std::string& within);
 // Writes the objects in list order; a parent that is not an index of the
-// list becomes -1.
-bool writePrefabObjects(const EditorState& state, const std::string& path, const std::vector<SceneObject>& objects);
+// list becomes -1. Both writers write only within the folder `within`, as
+// writeSceneFile does.
+bool writePrefabObjects(const EditorState& state, const std::string& path, const std::vector<SceneObject>& objects,
+                        const std::string& within);
 // Empties out and appends every object line of the file. True when at least
 // one object was read. The scene, the library and the textures are not
 // reset; models and textures the lines name are loaded as they are met.

@@ -4,16 +4,15 @@
 #include <filesystem>
 
 #include "core/paths.h"
+#include "core/project_io.h"
 #include "core/text_file.h"
 #include "scene/object_line.h"
 #include "scene/templates.h"
 
 bool readObjectFileBytes(const std::string& path, std::string& bytes) {
-    // Only a regular file: a path stored in a scene (a spawner's prefab, say)
-    // may name a device or a pipe that never ends.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return false;
-    return readFileBytes(path, bytes);
+    // Only a regular file within the budget: a path stored in a scene (a
+    // spawner's prefab, say) may name a device or a pipe that never ends.
+    return readFileBytes(path, bytes, kTextFileBudget);
 }
 
 std::vector<std::string> sceneFileLines(std::string_view bytes) { return splitLinePieces(bytes, kSceneLinePiece); }
@@ -26,20 +25,24 @@ void parseObjectLines(EditorState& state, std::string_view bytes, std::vector<Sc
     }
 }
 
-bool writeSceneFile(const EditorState& state, const std::string& path) {
+bool writeSceneFile(const EditorState& state, const std::string& path, const std::string& within) {
     const std::string folder = parentPath(path);
-    if (!folder.empty() && !ensureFolder(folder)) return false;
+    if (!folder.empty() && !ensureFolderWithin(within, folder)) return false;
     std::vector<std::string> lines;
     lines.reserve(state.objects.size() + 1);
     lines.emplace_back(kSceneHeader);
     for (const SceneObject& object : state.objects) writeObjectLine(state, lines, object);
-    return writeTextFile(path, lines);
+    return writeTextFileWithin(within, path, lines);
 }
 
 bool readSceneFile(EditorState& state, const std::string& path) {
     std::string bytes;
     if (!readObjectFileBytes(path, bytes)) return false;
+    readSceneBytes(state, bytes);
+    return true;
+}
 
+void readSceneBytes(EditorState& state, std::string_view bytes) {
     resetToTemplate(state, SceneTemplate::Basic);
     state.objects.clear();
     std::vector<SceneObject> objects;
@@ -51,5 +54,4 @@ bool readSceneFile(EditorState& state, const std::string& path) {
     }
     const int last = int(state.objects.size()) - 1;
     state.selectedObject = std::clamp(state.selectedObject, 0, std::max(last, 0));
-    return true;
 }

@@ -14,9 +14,11 @@ constexpr const char* kSceneHeader = "VIZORUROVO_SCENE\t1";
 constexpr size_t kSceneLinePiece = 8191;
 
 // Writes the header and every object's line, safely: an interrupted save
-// leaves the old file. Creates the parent folder. False when nothing could
-// be written.
-bool writeSceneFile(const EditorState& state, const std::string& path);
+// leaves the old file. Creates the parent folder. Nothing is written (false)
+// unless the file's real location lies within the folder `within` (the
+// project's folder; see core/project_io.h). False when nothing could be
+// written.
+bool writeSceneFile(const EditorState& state, const std::string& path, const std::string& within);
 // Replaces the scene with the file's objects. The mesh library and textures
 // are rebuilt first (as for the basic template) and models and textures the
 // lines name are loaded again; a file without any object line gives the
@@ -24,13 +26,16 @@ bool writeSceneFile(const EditorState& state, const std::string& path);
 // state untouched, when the file cannot be read. No undo step, no path or
 // status change besides the loaders' messages.
 bool readSceneFile(EditorState& state, const std::string& path);
+// The same over a file's bytes already in memory (which can always be read).
+void readSceneBytes(EditorState& state, std::string_view bytes);
 
 // The lines of a file's bytes as the readers see them: the byte-order mark
 // dropped, split at line feeds, each line cut into pieces of at most
 // kSceneLinePiece code points, line ends removed from every piece.
 std::vector<std::string> sceneFileLines(std::string_view bytes);
-// The bytes of a regular file (never a folder, device or pipe); false when
-// there is none at the path or it cannot be read.
+// The bytes of a regular file (never a folder, device or pipe) of at most
+// kTextFileBudget bytes; false when there is none at the path or it cannot
+// be read.
 bool readObjectFileBytes(const std::string& path, std::string& bytes);
 // Parses every object line of the bytes (other lines are skipped) and
 // appends the objects to out. Models and textures they name are loaded.

@@ -1,4 +1,5 @@
 // A whole scene file through readSceneFile, then saved and read again.
+#include "core/project_io.h"
 #include "fuzz_support.h"
 #include "scene/scene_file.h"
 
@@ -12,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const SceneObject& o : state.objects) fuzz::checkObject(state, o);
 
     const size_t count = state.objects.size();
-    if (!writeSceneFile(state, path)) fuzz::fail("save");
+    if (!writeSceneFile(state, path, kAnyFolder)) fuzz::fail("save");
     if (!readSceneFile(state, path) || state.objects.size() != count) fuzz::fail("saved scene reads differently");
     return 0;
 }

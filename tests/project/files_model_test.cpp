@@ -27,6 +27,7 @@ class FilesModel : public ProjectTest {
 protected:
     void SetUp() override {
         ProjectTest::SetUp();
+        state.projectFolder = path("p");
         state.filesRoot = path("p/Files");
         state.filesFolder = state.filesRoot;
     }

@@ -89,10 +89,12 @@ TEST_F(CreateProject, NeverWritesIntoAProjectThatIsThere) {
 }
 
 TEST_F(CreateProject, ExistingPlayerScriptIsKept) {
+    state.projectFolder = path("p");
     state.filesRoot = path("p/Files");
     makeFile("p/Files/scripts/PlayerController.cpp", "mine");
     ensurePlayerControllerScript(state);
     EXPECT_EQ(readBytes(path("p/Files/scripts/PlayerController.cpp")), "mine");
+    state.projectFolder = path("q");
     state.filesRoot = path("q/Files");
     ensurePlayerControllerScript(state);  // the folder is created as well
     EXPECT_EQ(readBytes(path("q/Files/scripts/PlayerController.cpp")), kPlayerScriptBytes);

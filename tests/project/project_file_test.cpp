@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/paths.h"
+#include "core/project_io.h"
 #include "core/text_file.h"
 #include "platform/headless/headless_control.h"
 #include "project/project.h"
@@ -111,7 +112,7 @@ TEST_F(ProjectFile, LoadsTheNamedSceneFirst) {
     useProject(path("p"));
     resetToTemplate(state, SceneTemplate::Basic);
     state.currentScenePath = path("p/Files/Scenes/Other.scene");
-    ASSERT_TRUE(writeSceneFile(state, state.currentScenePath));  // six objects in the scene file
+    ASSERT_TRUE(writeSceneFile(state, state.currentScenePath, kAnyFolder));  // six objects in the scene file
     resetToTemplate(state, SceneTemplate::Empty);
     ASSERT_TRUE(writeProjectFile(state, state.projectFolder));  // two objects in the project file
 
@@ -147,9 +148,9 @@ TEST_F(ProjectFile, FallsBackToTheObjectsStoredInTheProjectFile) {
     };
     // Real scenes exist, of six objects each: the fallback must not pick one up by chance.
     resetToTemplate(state, SceneTemplate::Basic);
-    ASSERT_TRUE(writeSceneFile(state, path("p/Files/Scenes/Main.scene")));
-    ASSERT_TRUE(writeSceneFile(state, path("outside.scene")));
-    ASSERT_TRUE(writeSceneFile(state, path("p2/Files/Scenes/Main.scene")));
+    ASSERT_TRUE(writeSceneFile(state, path("p/Files/Scenes/Main.scene"), kAnyFolder));
+    ASSERT_TRUE(writeSceneFile(state, path("outside.scene"), kAnyFolder));
+    ASSERT_TRUE(writeSceneFile(state, path("p2/Files/Scenes/Main.scene"), kAnyFolder));
     for (const auto& c : cases) {
         ASSERT_TRUE(writeTextFile(path("p/project.vorn"), c.lines));
         EditorState loaded;
@@ -165,7 +166,7 @@ TEST_F(ProjectFile, FallsBackToTheObjectsStoredInTheProjectFile) {
 TEST_F(ProjectFile, WindowsSeparatorsInTheStoredScenePathStillResolve) {
     useProject(path("p"));
     resetToTemplate(state, SceneTemplate::Basic);
-    ASSERT_TRUE(writeSceneFile(state, path("p/Files/Scenes/Level.scene")));
+    ASSERT_TRUE(writeSceneFile(state, path("p/Files/Scenes/Level.scene"), kAnyFolder));
     ASSERT_TRUE(writeTextFile(path("p/project.vorn"), {"CURRENT_SCENE\tFiles\\Scenes\\Level.scene"}));
     EditorState loaded;
     loaded.filesRoot = path("p/Files");
@@ -181,7 +182,7 @@ TEST_F(ProjectFile, WindowsSeparatorsInTheStoredScenePathStillResolve) {
 TEST_F(ProjectFile, ASecondPieceOfAnOverLongLineIsALineOfItsOwn) {
     useProject(path("p"));
     resetToTemplate(state, SceneTemplate::Basic);
-    ASSERT_TRUE(writeSceneFile(state, path("p/Files/Scenes/Level.scene")));
+    ASSERT_TRUE(writeSceneFile(state, path("p/Files/Scenes/Level.scene"), kAnyFolder));
     const std::string record = "CURRENT_SCENE\tFiles/Scenes/Level.scene";
     const struct {
         const char* what;

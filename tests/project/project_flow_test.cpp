@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/paths.h"
+#include "core/project_io.h"
 #include "core/text_file.h"
 #include "platform/headless/headless_control.h"
 #include "platform/platform.h"
@@ -29,7 +30,7 @@ protected:
         maker.filesRoot = folder + "/Files";
         maker.currentScenePath = maker.filesRoot + "/Scenes/Main.scene";
         resetToTemplate(maker, SceneTemplate::Basic);
-        EXPECT_TRUE(writeSceneFile(maker, maker.currentScenePath));
+        EXPECT_TRUE(writeSceneFile(maker, maker.currentScenePath, kAnyFolder));
         EXPECT_TRUE(writeProjectFile(maker, folder));
         return folder;
     }
@@ -109,7 +110,7 @@ TEST_F(ProjectFlow, OpenWithoutProjectFileWritesTheDefaultSceneOnce) {
 TEST_F(ProjectFlow, OpenWithoutProjectFileShowsAnExistingMainScene) {
     const std::string folder = makeProject("onlyFiles");
     resetToTemplate(state, SceneTemplate::Empty);
-    ASSERT_TRUE(writeSceneFile(state, folder + "/Files/Scenes/Main.scene"));
+    ASSERT_TRUE(writeSceneFile(state, folder + "/Files/Scenes/Main.scene", kAnyFolder));
     const std::string before = readBytes(folder + "/Files/Scenes/Main.scene");
     state = EditorState();
     ASSERT_TRUE(openProject(state, folder, false));
@@ -158,12 +159,16 @@ TEST_F(ProjectFlow, SaveReportsWhichPartFailed) {
     saveProject(state);
     EXPECT_EQ(state.statusLine, "Projekt se nepodarilo ulozit.");
 
+    // A folder in project.vorn's place cannot be replaced by the file.
     state.currentScenePath = folder + "/Files/Scenes/Main.scene";
-    state.projectFolder = path("blocker/p");
+    fs::remove(folder + "/project.vorn");
+    fs::create_directory(folder + "/project.vorn");
     saveProject(state);
     EXPECT_EQ(state.statusLine, "Scena ulozena, ale project.vorn se nepodarilo ulozit.");
+    fs::remove(folder + "/project.vorn");
+    saveProject(state);
+    EXPECT_EQ(state.statusLine, "Ctrl+S: projekt ulozen: " + folder);
 
-    state.projectFolder = folder;
     state.playMode = true;
     const std::string before = readBytes(folder + "/project.vorn");
     state.objects.pop_back();
@@ -280,19 +285,20 @@ TEST_F(ProjectFlow, SaveAsCancelAndPlayMode) {
 }
 
 TEST_F(ProjectFlow, CopyTreeNeverReplacesAndNeverCopiesIntoItself) {
+    state.projectFolder = path("p");
     state.filesRoot = path("p/Files");
     makeFile("p/Files/a.txt", "new");
     makeFile("p/Files/sub/b.txt", "b");
     makeFile("dest/a.txt", "old");
     refreshFiles(state);
-    copyFilesTree(state, path("dest"));
+    copyFilesTree(state, path(""), path("dest"));
     EXPECT_EQ(readBytes(path("dest/a.txt")), "old");
     EXPECT_EQ(readBytes(path("dest/sub/b.txt")), "b");
 
     // A destination inside the root, already in the model, is not copied into itself.
     makeFile("p/Files/inner/c.txt", "c");
     refreshFiles(state);
-    copyFilesTree(state, path("p/Files/inner"));
+    copyFilesTree(state, path("p"), path("p/Files/inner"));
     EXPECT_EQ(readBytes(path("p/Files/inner/a.txt")), "new");
     EXPECT_EQ(readBytes(path("p/Files/inner/sub/b.txt")), "b");
     EXPECT_FALSE(pathExists(path("p/Files/inner/inner")));
@@ -300,7 +306,7 @@ TEST_F(ProjectFlow, CopyTreeNeverReplacesAndNeverCopiesIntoItself) {
     // Entries outside the root (a stale model) are skipped.
     state.fileEntries.push_back(FileEntry{"x.txt", path("elsewhere/x.txt"), path("elsewhere"), kFileOther});
     makeFile("elsewhere/x.txt");
-    copyFilesTree(state, path("dest2"));
+    copyFilesTree(state, path(""), path("dest2"));
     EXPECT_FALSE(pathExists(path("dest2/x.txt")));
     EXPECT_TRUE(pathExists(path("dest2/a.txt")));
 }

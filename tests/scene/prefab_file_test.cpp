@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/project_io.h"
 #include "scene/object_line.h"
 #include "scene/prefab_file.h"
 #include "scene/scene_file.h"
@@ -42,7 +43,7 @@ TEST_F(PrefabFileTest, SubtreeIsDepthFirstInSceneOrder) {
 
     state.selectedObject = 3;
     const std::string file = path("Files/Prefabs/Car.prefab");
-    ASSERT_TRUE(writeSelectionAsPrefab(state, file));
+    ASSERT_TRUE(writeSelectionAsPrefab(state, file, kAnyFolder));
     const std::string bytes = readBytes(file);
     EXPECT_EQ(bytes.rfind("\xEF\xBB\xBF" "VIZORUROVO_PREFAB\t1\r\n", 0), 0u);
 
@@ -56,7 +57,7 @@ TEST_F(PrefabFileTest, SubtreeOfACycleEndsAndTheRootHasNoParent) {
     state.objects = {named("A", 1), named("B", 0), named("C", 1)};
     EXPECT_EQ(collectSubtree(state, 0), (std::vector<int>{0, 1, 2}));
     state.selectedObject = 0;
-    ASSERT_TRUE(writeSelectionAsPrefab(state, path("cycle.prefab")));
+    ASSERT_TRUE(writeSelectionAsPrefab(state, path("cycle.prefab"), kAnyFolder));
     std::vector<SceneObject> read;
     ASSERT_TRUE(readPrefabObjects(state, path("cycle.prefab"), read));
     EXPECT_EQ(parentsOf(read), (std::vector<int>{-1, 0, 1}));
@@ -71,11 +72,11 @@ TEST_F(PrefabFileTest, WrittenObjectsAreAtRestWithoutSource) {
     state.objects = {car, named("Wheel", 0)};
     state.objects[1].velocity = {5, 5, 5};
     state.selectedObject = 0;
-    ASSERT_TRUE(writeSelectionAsPrefab(state, path("car.prefab")));
+    ASSERT_TRUE(writeSelectionAsPrefab(state, path("car.prefab"), kAnyFolder));
 
     std::vector<SceneObject> edited = state.objects;
     edited.push_back(named("Stray", 9));
-    ASSERT_TRUE(writePrefabObjects(state, path("edited.prefab"), edited));
+    ASSERT_TRUE(writePrefabObjects(state, path("edited.prefab"), edited, kAnyFolder));
 
     for (const char* file : {"car.prefab", "edited.prefab"}) {
         std::vector<SceneObject> read;
@@ -93,7 +94,7 @@ TEST_F(PrefabFileTest, WrittenObjectsAreAtRestWithoutSource) {
 
     // Without a selection nothing is written.
     state.selectedObject = 2;
-    EXPECT_FALSE(writeSelectionAsPrefab(state, path("none.prefab")));
+    EXPECT_FALSE(writeSelectionAsPrefab(state, path("none.prefab"), kAnyFolder));
     EXPECT_FALSE(std::filesystem::exists(path("none.prefab")));
 }
 
@@ -124,7 +125,7 @@ protected:
         loose.position = {3, 0, 3};
         std::vector<SceneObject> objects = {coin, shine, named("Spark", 1), loose};
         const std::string file = path("Files/Coin.prefab");
-        EXPECT_TRUE(writePrefabObjects(state, file, objects));
+        EXPECT_TRUE(writePrefabObjects(state, file, objects, kAnyFolder));
         return file;
     }
     void sceneOf(int count) {

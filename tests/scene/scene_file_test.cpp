@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/project_io.h"
 #include "platform/platform.h"
 #include "scene/object_line.h"
 #include "scene/scene_file.h"
@@ -133,7 +134,7 @@ std::vector<SceneObject> randomScene(std::mt19937& rng, const std::string& root,
 TEST_F(SceneFileTest, WritesHeaderAndObjectLinesAsUtf8WithCrLf) {
     state.objects = {named("A"), named("B", 0)};
     const std::string file = path("Files/Scenes/Main.scene");  // the folder does not exist yet
-    ASSERT_TRUE(writeSceneFile(state, file));
+    ASSERT_TRUE(writeSceneFile(state, file, kAnyFolder));
     const std::string bytes = readBytes(file);
     const std::string expected = std::string(kBom) + "VIZORUROVO_SCENE\t1\r\n" + formatObjectLine(state, state.objects[0]) +
                                  "\r\n" + formatObjectLine(state, state.objects[1]) + "\r\n";
@@ -143,7 +144,7 @@ TEST_F(SceneFileTest, WritesHeaderAndObjectLinesAsUtf8WithCrLf) {
 TEST_F(SceneFileTest, ReadsObjectsAndClampsTheSelection) {
     state.objects = {named("A"), named("B", 0)};
     const std::string file = path("two.scene");
-    ASSERT_TRUE(writeSceneFile(state, file));
+    ASSERT_TRUE(writeSceneFile(state, file, kAnyFolder));
     state.objects.clear();
     state.selectedObject = 5;
     ASSERT_TRUE(readSceneFile(state, file));
@@ -213,7 +214,7 @@ TEST_F(SceneFileTest, GeneratedScenesSurviveWriteAndRead) {
         std::vector<SceneObject> expected;
         state.objects = randomScene(rng, root, expected);
         const std::string file = path("round.scene");
-        ASSERT_TRUE(writeSceneFile(state, file));
+        ASSERT_TRUE(writeSceneFile(state, file, kAnyFolder));
         ASSERT_TRUE(readSceneFile(state, file));
         expectSameObjects(state, expected, state.objects);
         if (HasFailure()) {
@@ -234,7 +235,7 @@ TEST_F(SceneFileTest, SceneWrittenUnderAGermanLocaleReadsBackIdentical) {
     state.objects = scene;
     state.objects[0].position.x = -0.5f;
     expected[0].position.x = -0.5f;
-    const bool written = writeSceneFile(state, file);
+    const bool written = writeSceneFile(state, file, kAnyFolder);
     const bool read = written && readSceneFile(state, file);
     std::locale::global(std::locale::classic());
     std::setlocale(LC_ALL, "C");
@@ -248,16 +249,16 @@ TEST_F(SceneFileTest, SceneWrittenUnderAGermanLocaleReadsBackIdentical) {
 TEST_F(SceneFileTest, InterruptedSaveLeavesTheOldOrTheNewFile) {
     const std::string file = path("Files/Main.scene");
     state.objects = {named("Old")};
-    ASSERT_TRUE(writeSceneFile(state, file));
+    ASSERT_TRUE(writeSceneFile(state, file, kAnyFolder));
     const std::string oldBytes = readBytes(file);
     state.objects = {named("New"), named("Second")};
     EditorState probe = state;
-    ASSERT_TRUE(writeSceneFile(probe, path("probe.scene")));
+    ASSERT_TRUE(writeSceneFile(probe, path("probe.scene"), kAnyFolder));
     const std::string newBytes = readBytes(path("probe.scene"));
 
     for (int step = 1; step <= kSafeWriteSteps; ++step) {
         platformSetSafeWriteFailStep(step);
-        const bool ok = writeSceneFile(state, file);
+        const bool ok = writeSceneFile(state, file, kAnyFolder);
         platformSetSafeWriteFailStep(0);
         EXPECT_FALSE(ok) << "step " << step;
         const std::string bytes = readBytes(file);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "assets/obj_loader.h"
+#include "core/project_io.h"
 #include "scene/mesh_source.h"
 #include "scene/object_line.h"
 #include "scene/scene_file.h"
@@ -80,7 +81,7 @@ TEST_F(MeshSourceTest, SceneReadReloadsItsModels) {
     std::string extra;
     for (size_t i = 0; i < missing.size(); ++i) extra += (i ? "\t" : "") + missing[i];
     const std::string file = path("Files/Scenes/Main.scene");
-    ASSERT_TRUE(writeSceneFile(state, file));
+    ASSERT_TRUE(writeSceneFile(state, file, kAnyFolder));
     std::ofstream(file, std::ios::app | std::ios::binary) << extra << "\r\n";
 
     ASSERT_TRUE(readSceneFile(state, file));

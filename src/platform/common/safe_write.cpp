@@ -14,21 +14,43 @@
 // behind. Step 7 comes after the rename, so before renaming, the old file gets
 // a second name (a hard link) that is put back if the folder cannot be synced;
 // a new target is removed again in that case. A symbolic link is followed to
-// the file it names, and that file is replaced: the link stays a link.
+// the file it names, and that file is replaced: the link stays a link. A
+// file the user may not write, by its own permissions, is not replaced (the
+// folder's permissions alone would let the rename do it).
+//
+// Temporary files are named ".NAME.vizo-tmp-XXXXXXXXXX" and the second name
+// ".NAME.vizo-old-XXXXXXXXXX", so that listings and copies can tell them
+// from the user's files, and leftovers of a killed process can be removed.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <ctime>
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/platform.h"
 
 namespace {
 
 int gFailStep = 0;
+
+constexpr std::string_view kTempMarker = ".vizo-tmp-";
+constexpr std::string_view kOldMarker = ".vizo-old-";
+constexpr size_t kSuffixLength = 10;
+
+// When this process began, near enough: static initialisation of the
+// platform library. A temporary file older than that is nobody's any more.
+const timespec gProcessStart = [] {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now;
+}();
 
 bool stepFails(int step) { return gFailStep == step; }
 
@@ -72,7 +94,7 @@ mode_t modeForNewFile() {
 std::string randomSuffix() {
     static std::mt19937_64 generator{std::random_device{}()};
     static const char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::string suffix(10, 'x');
+    std::string suffix(kSuffixLength, 'x');
     for (char& c : suffix) c = kDigits[generator() % (sizeof kDigits - 1)];
     return suffix;
 }
@@ -80,7 +102,7 @@ std::string randomSuffix() {
 // Creates a new, empty file with an unused name in `folder` (step 1).
 int createTemp(const std::string& folder, const std::string& stem, std::string& tempPath) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = folder + "/." + stem + ".tmp-" + randomSuffix();
+        tempPath = folder + "/." + stem + std::string(kTempMarker) + randomSuffix();
         const int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
@@ -112,6 +134,39 @@ bool syncFolder(const std::string& folder) {
 
 void platformSetSafeWriteFailStep(int step) { gFailStep = step; }
 
+bool platformIsSafeWriteTemp(std::string_view name) {
+    if (name.size() < 1 + kTempMarker.size() + kSuffixLength || name[0] != '.') return false;
+    const std::string_view marker = name.substr(name.size() - kSuffixLength - kTempMarker.size(), kTempMarker.size());
+    return marker == kTempMarker || marker == kOldMarker;
+}
+
+void platformRemoveStaleSafeWriteTemps(const std::string& folder) {
+    // Iterative, so a deep tree costs no stack; links are never followed.
+    std::vector<std::pair<std::string, int>> pending{{folder, 0}};
+    while (!pending.empty()) {
+        auto [dirPath, depth] = std::move(pending.back());
+        pending.pop_back();
+        DIR* dir = opendir(dirPath.c_str());
+        if (!dir) continue;
+        while (const dirent* entry = readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name == "." || name == "..") continue;
+            const std::string path = dirPath + "/" + name;
+            struct stat info;
+            if (lstat(path.c_str(), &info) != 0) continue;
+            if (S_ISDIR(info.st_mode)) {
+                if (depth + 1 < kMaxFolderWalkDepth) pending.emplace_back(path, depth + 1);
+            } else if (S_ISREG(info.st_mode) && platformIsSafeWriteTemp(name)) {
+                const bool older = info.st_mtim.tv_sec < gProcessStart.tv_sec ||
+                                   (info.st_mtim.tv_sec == gProcessStart.tv_sec &&
+                                    info.st_mtim.tv_nsec < gProcessStart.tv_nsec);
+                if (older) unlink(path.c_str());
+            }
+        }
+        closedir(dir);
+    }
+}
+
 bool platformWriteFileSafely(const std::string& path, std::string_view bytes) {
     if (path.empty()) return false;
     std::string target;
@@ -123,6 +178,7 @@ bool platformWriteFileSafely(const std::string& path, std::string_view bytes) {
     struct stat existing;
     const bool exists = stat(target.c_str(), &existing) == 0;
     if (exists && !S_ISREG(existing.st_mode)) return false;  // never replace a folder or device
+    if (exists && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return false;  // read-only stays
     const mode_t mode = exists ? (existing.st_mode & 07777) : modeForNewFile();
 
     std::string temp;
@@ -143,7 +199,7 @@ bool platformWriteFileSafely(const std::string& path, std::string_view bytes) {
     std::string backup;
     if (exists) {
         for (int attempt = 0; attempt < 100 && backup.empty(); ++attempt) {
-            const std::string candidate = folder + "/." + name + ".old-" + randomSuffix();
+            const std::string candidate = folder + "/." + name + std::string(kOldMarker) + randomSuffix();
             if (link(target.c_str(), candidate.c_str()) == 0) backup = candidate;
             else if (errno != EEXIST) break;  // no hard links here: go on without
         }
