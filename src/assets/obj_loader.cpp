@@ -4,11 +4,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "core/paths.h"
+#include "core/text_file.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -185,23 +185,17 @@ bool parseObjText(std::string_view bytes, Mesh& out) {
 }
 
 bool readObjFile(const std::string& path, Mesh& out) {
-    // Only a regular file: a path in a scene file may name a device or a pipe
-    // (/dev/zero, a FIFO) that would never end.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return false;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
+    // Only a regular file of at most kModelFileBudget bytes: a path in a
+    // scene file may name a device or a pipe (/dev/zero, a FIFO) that would
+    // never end, or a sparse file of many gigabytes.
     ObjParser parser;
     PieceCutter cutter;
     auto sink = [&](std::string_view piece) { parser.line(piece); };
-    std::vector<char> chunk(size_t(1) << 16);
-    while (file) {
-        file.read(chunk.data(), std::streamsize(chunk.size()));
-        const std::streamsize got = file.gcount();
-        if (got <= 0) break;
-        cutter.feed(std::string_view(chunk.data(), size_t(got)), sink);
-        if (parser.overflow) return false;
-    }
+    const bool read = platformReadFileChunks(path, kModelFileBudget, [&](std::string_view chunk) {
+        cutter.feed(chunk, sink);
+        return !parser.overflow;
+    });
+    if (!read) return false;
     cutter.end(sink);
     return parser.finish(out);
 }

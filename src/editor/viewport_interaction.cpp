@@ -83,12 +83,14 @@ int pickObjectAt(EditorState& state, int x, int y) {
     if (!state.viewportRect.contains(x, y) || state.objects.empty()) return -1;
     int best = -1;
     float bestDistance = kPickRadiusSquared;
+    const std::vector<Mat4> world = worldMatrices(state.objects);
     for (int i = 0; i < int(state.objects.size()); ++i) {
         const SceneObject& object = state.objects[size_t(i)];
         if (!objectHasVisual(object)) continue;
         if (state.playMode && !object.active) continue;
         float px = 0.0f, py = 0.0f;
-        if (!projectToViewport(state, worldPosition(state.objects, i), px, py)) continue;
+        const Mat4& m = world[size_t(i)];
+        if (!projectToViewport(state, Vec3{m.m[3], m.m[7], m.m[11]}, px, py)) continue;
         const float dx = px - float(x), dy = py - float(y);
         const float distance = dx * dx + dy * dy;
         if (distance < bestDistance) {

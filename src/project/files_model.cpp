@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "core/paths.h"
+#include "core/project_io.h"
+#include "platform/platform.h"
 #include "project/project_layout.h"
 
 namespace fs = std::filesystem;
@@ -13,6 +15,9 @@ namespace fs = std::filesystem;
 void refreshFiles(EditorState& state) {
     state.fileEntries.clear();
     ensureProjectFolders(state);
+    // A Files folder that is a link out of the project lists nothing: every
+    // file operation acts on the entries listed, and none may act elsewhere.
+    if (!liesWithin(state.filesRoot, state.projectFolder)) return;
     listFolderInto(state, state.filesRoot);
 }
 
@@ -34,6 +39,8 @@ std::vector<ListedName> readFolder(const std::string& folder) {
         ListedName listed;
         listed.name = it->path().filename().string();
         if (listed.name == "." || listed.name == "..") continue;
+        // A safe write's temporary file is nobody's file: never shown, copied or built.
+        if (platformIsSafeWriteTemp(listed.name)) continue;
         std::error_code statusError;
         const bool isLink = it->is_symlink(statusError);
         listed.isFolder = it->is_directory(statusError);  // follows links
@@ -52,15 +59,34 @@ std::vector<ListedName> readFolder(const std::string& folder) {
 }  // namespace
 
 void listFolderInto(EditorState& state, const std::string& folder) {
-    for (const ListedName& listed : readFolder(folder)) {
+    // Depth first without recursion: each level keeps the names still to
+    // list, so a deeply nested tree costs no stack, and below
+    // kMaxFolderWalkDepth levels folders are listed but not entered.
+    struct Level {
+        std::string folder;
+        std::vector<ListedName> names;
+        size_t next = 0;
+    };
+    std::vector<Level> levels;
+    levels.push_back({folder, readFolder(folder), 0});
+    while (!levels.empty()) {
+        Level& level = levels.back();
+        if (level.next == level.names.size()) {
+            levels.pop_back();
+            continue;
+        }
+        const ListedName& listed = level.names[level.next++];
         FileEntry entry;
         entry.name = listed.name;
-        entry.path = joinPath(folder, listed.name);
-        entry.folder = folder;
+        entry.path = joinPath(level.folder, listed.name);
+        entry.folder = level.folder;
         entry.kind = listed.isFolder ? kFileFolder : fileKindOf(listed.name);
         const std::string path = entry.path;
         state.fileEntries.push_back(std::move(entry));
-        if (listed.descend) listFolderInto(state, path);
+        if (listed.descend && int(levels.size()) < kMaxFolderWalkDepth) {
+            std::vector<ListedName> inner = readFolder(path);
+            levels.push_back({path, std::move(inner), 0});  // `level` is not used past this point
+        }
     }
 }
 

@@ -111,8 +111,12 @@ void loadRecentProjects(EditorState& state) {
 
 void saveRecentProjects(const EditorState& state) {
     std::vector<std::string> lines;
-    for (const RecentProject& entry : state.recentProjects)
+    for (const RecentProject& entry : state.recentProjects) {
+        // The file holds one path per line: a path with a line break in it
+        // cannot be stored, and writing it would break the entries after it.
+        if (entry.folder.find_first_of("\r\n") != std::string::npos) continue;
         if (isProjectFolder(entry.folder)) lines.push_back(entry.folder);
+    }
     writeTextFile(recentProjectsFilePath(), lines);
 }
 

@@ -6,7 +6,9 @@
 // are case-sensitive); an entry is added only for a folder that is a project
 // folder at that moment. The file holds one folder per line, newest first;
 // entries that are no longer project folders are left out of it, while the
-// list in memory keeps them.
+// list in memory keeps them, as it keeps a folder whose path holds a line
+// break (the file cannot). A folder, FIFO or device in the file's place is
+// not read: the list then starts empty.
 #pragma once
 
 #include <string>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "core/scene_object.h"
 
@@ -85,6 +86,45 @@ Mat4 worldMatrix(const std::vector<SceneObject>& objects, int index) {
         p = objects[size_t(p)].parentIndex;
     }
     return m;
+}
+
+std::vector<Mat4> worldMatrices(const std::vector<SceneObject>& objects) {
+    const size_t n = objects.size();
+    std::vector<Mat4> local(n), world(n);
+    for (size_t i = 0; i < n; ++i) local[i] = localMatrix(objects[i]);
+    // The parent each object is built on (-1: a root, or a cut cycle link)
+    // and its depth below its root.
+    std::vector<int> parent(n, -1), depth(n, 0);
+    enum : uint8_t { kNew, kOnPath, kDone };
+    std::vector<uint8_t> mark(n, kNew);
+    std::vector<int> path;
+    for (size_t start = 0; start < n; ++start) {
+        if (mark[start] == kDone) continue;
+        // Climb to the first object already done, a root, or a repeat.
+        path.clear();
+        int p = int(start);
+        while (p >= 0 && p < int(n) && mark[size_t(p)] == kNew) {
+            mark[size_t(p)] = kOnPath;
+            path.push_back(p);
+            p = objects[size_t(p)].parentIndex;
+        }
+        int above = (p >= 0 && p < int(n) && mark[size_t(p)] == kDone) ? p : -1;  // kOnPath: the cycle is cut here
+        for (auto it = path.rbegin(); it != path.rend(); ++it) {
+            const size_t i = size_t(*it);
+            parent[i] = above;
+            depth[i] = above < 0 ? 0 : depth[size_t(above)] + 1;
+            if (depth[i] <= kExactChainDepth) {
+                Mat4 m = local[i];
+                for (int q = parent[i]; q >= 0; q = parent[size_t(q)]) m = mul(local[size_t(q)], m);
+                world[i] = m;
+            } else {
+                world[i] = mul(world[size_t(above)], local[i]);
+            }
+            mark[i] = kDone;
+            above = int(i);
+        }
+    }
+    return world;
 }
 
 Vec3 worldPosition(const std::vector<SceneObject>& objects, int index) {

@@ -48,6 +48,18 @@ Mat4 localMatrix(const SceneObject& object);
 // Identity for an index outside the list.
 Mat4 worldMatrix(const std::vector<SceneObject>& objects, int index);
 Vec3 worldPosition(const std::vector<SceneObject>& objects, int index);
+// Every object's world matrix at once, in linear time however long the
+// parent chains are: each matrix is built from its parent's, so a frame costs
+// the same for a chain of 20,000 objects as for 20,000 roots.
+//
+// Floating-point products do not associate, so building on the parent's
+// matrix, (P2 x P1) x L, differs in the last bits from worldMatrix's
+// P2 x (P1 x L). For chains of at most kExactChainDepth ancestors the matrix
+// is therefore multiplied out as worldMatrix does, and equals it bit for bit;
+// only deeper objects take their parent's matrix. A parent link that closes
+// a cycle is cut where the walk would repeat an object, so cycles end too.
+constexpr int kExactChainDepth = 8;
+std::vector<Mat4> worldMatrices(const std::vector<SceneObject>& objects);
 // A world point in the frame of `parentIndex` (unchanged for no parent; the
 // parent's world position subtracted when its matrix does not invert).
 Vec3 worldToLocal(const std::vector<SceneObject>& objects, Vec3 worldPoint, int parentIndex);

@@ -292,10 +292,6 @@ int backgroundObject(const EditorState& state) {
     return -1;
 }
 
-bool hasVisual(const SceneObject& object) {
-    return object.meshIndex >= 0 || object.isEntity || object.isCamera || object.isLight || object.isText;
-}
-
 void buildPlan(EditorState& state, const SceneViewOptions& options, ScenePlan& plan) {
     const Rect viewport = state.viewportRect;
     plan.viewport = viewport;
@@ -320,6 +316,8 @@ void buildPlan(EditorState& state, const SceneViewOptions& options, ScenePlan& p
         }
     }
 
+    const std::vector<Mat4> world = worldMatrices(state.objects);
+    auto positionOf = [&](size_t k) { return Vec3{world[k].m[3], world[k].m[7], world[k].m[11]}; };
     for (size_t k = 0; k < state.objects.size(); ++k) {
         const SceneObject& object = state.objects[k];
         if (!object.active) continue;
@@ -328,17 +326,17 @@ void buildPlan(EditorState& state, const SceneViewOptions& options, ScenePlan& p
         const bool selected = int(k) == state.selectedObject;
         if (options.meshesOnly && (isMarker || object.isText)) continue;
         if (object.isEntity) {
-            recordIconMarker(plan, state.icons[kIconEntity], worldPosition(state.objects, int(k)), selected);
+            recordIconMarker(plan, state.icons[kIconEntity], positionOf(k), selected);
         } else if (object.isCamera) {
-            const Vec3 p = worldPosition(state.objects, int(k));
+            const Vec3 p = positionOf(k);
             recordCameraWire(plan, p, object);
             recordIconMarker(plan, state.icons[kIconCamera], p, selected);
         } else if (object.isLight) {
-            const Vec3 p = worldPosition(state.objects, int(k));
+            const Vec3 p = positionOf(k);
             recordLightArrow(plan, p, object);
             recordIconMarker(plan, state.icons[kIconLight], p, selected);
         } else if (object.isText) {
-            recordText(plan, object, worldPosition(state.objects, int(k)), overlays && selected);
+            recordText(plan, object, positionOf(k), overlays && selected);
         } else if (object.hasShape && object.meshIndex >= 0 && object.meshIndex < int(state.meshes.size())) {
             MeshMaterial material;
             material.tint = object.hasColorScript ? object.color : 0;
@@ -348,7 +346,7 @@ void buildPlan(EditorState& state, const SceneViewOptions& options, ScenePlan& p
                 material.texture = &state.textures[size_t(object.textureIndex)];
             material.repeat = object.textureRepeat;
             material.selected = overlays && selected && !options.meshesOnly;
-            plan.mesh(state.meshes[size_t(object.meshIndex)], worldMatrix(state.objects, int(k)), material);
+            plan.mesh(state.meshes[size_t(object.meshIndex)], world[k], material);
         }
     }
 
@@ -398,7 +396,7 @@ uint32_t gizmoAxisColor(int axis, bool dragged) {
 GizmoGeometry gizmoGeometry(const EditorState& state, const Mat4& viewProjection, const Rect& viewport) {
     GizmoGeometry g;
     if (!isValidObjectIndex(state, state.selectedObject)) return g;
-    if (!hasVisual(state.objects[size_t(state.selectedObject)])) return g;
+    if (!objectHasVisual(state.objects[size_t(state.selectedObject)])) return g;
     g.origin = worldPosition(state.objects, state.selectedObject);
     ScreenVertex o;
     if (!projectToScreen(transformClip(viewProjection, g.origin), viewport, o)) return g;

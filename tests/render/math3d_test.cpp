@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 #include <numbers>
 
 #include "core/scene_object.h"
@@ -62,6 +65,59 @@ TEST(MathTransform, ParentChainsEndAtBadIndicesAndCycles) {
         SCOPED_TRACE(c.name);
         expectNear(worldPosition(objects, c.index), c.expected);
     }
+}
+
+bool sameBits(const Mat4& a, const Mat4& b) { return std::memcmp(a.m, b.m, sizeof a.m) == 0; }
+
+// All matrices at once equal the per-object walk bit for bit wherever a
+// chain is at most kExactChainDepth ancestors deep, in any order of the list.
+TEST(MathTransform, WorldMatricesAtOnceEqualTheWalkForShallowTrees) {
+    std::vector<SceneObject> objects;
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    auto value = [&] { return float(int(next() >> 8) % 2000 - 1000) / 137.0f; };
+    for (int i = 0; i < 300; ++i) {
+        // A parent anywhere in the list (also later), kept shallow below.
+        int parent = int(next() % 4) == 0 ? -1 : int(next() % 300);
+        objects.push_back(at({value(), value(), value()}, {value(), value(), value()},
+                             {1.0f + value() / 50, 1.0f, 1.0f - value() / 90}, parent));
+    }
+    // Break chains deeper than the exact depth, and cycles, by making roots.
+    for (int i = 0; i < 300; ++i) {
+        int depth = 0;
+        for (int p = objects[size_t(i)].parentIndex; p >= 0 && depth <= kExactChainDepth; p = objects[size_t(p)].parentIndex)
+            ++depth;
+        if (depth > kExactChainDepth - 1) objects[size_t(i)].parentIndex = -1;
+    }
+    objects.push_back(at({1, 2, 3}, {}, {1, 1, 1}, 999));  // a parent index past the list
+    const std::vector<Mat4> world = worldMatrices(objects);
+    ASSERT_EQ(world.size(), objects.size());
+    int withParents = 0;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        EXPECT_TRUE(sameBits(world[i], worldMatrix(objects, int(i)))) << i;
+        withParents += objects[i].parentIndex >= 0;
+    }
+    EXPECT_GT(withParents, 100);
+}
+
+// A chain of 20,000 and a cycle of 20,000 cost one product per object; the
+// chain's positions add up, the cycle is cut where it would repeat.
+TEST(MathTransform, WorldMatricesOfLongChainsAndCycles) {
+    const int n = 20000;
+    std::vector<SceneObject> chain;
+    for (int i = 0; i < n; ++i) chain.push_back(at({1, 0, 0}, {}, {1, 1, 1}, i - 1));
+    std::vector<Mat4> world = worldMatrices(chain);
+    EXPECT_FLOAT_EQ(world[size_t(n - 1)].m[3], float(n));
+    EXPECT_FLOAT_EQ(world[100].m[3], 101.0f);
+
+    std::vector<SceneObject> cycle = chain;
+    cycle[0].parentIndex = n - 1;  // 0 <- n-1 <- ... <- 1 <- 0
+    world = worldMatrices(cycle);
+    // The walk starts at object 0 and climbs 0, n-1, n-2, ..., 1; the link
+    // from 1 back to 0 is cut, so 1 is the root and 0 lies n - 1 below it.
+    EXPECT_FLOAT_EQ(world[1].m[3], 1.0f);
+    EXPECT_FLOAT_EQ(world[0].m[3], float(n));
+    for (const Mat4& m : world) EXPECT_TRUE(std::isfinite(m.m[3]));
 }
 
 TEST(MathTransform, TransformPointDividesOnlyByAMeaningfulW) {
