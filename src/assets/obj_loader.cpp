@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "assets/asset_budget.h"
 #include "core/paths.h"
+#include "core/reader_guard.h"
 #include "core/text_file.h"
 #include "platform/platform.h"
 
@@ -196,8 +198,10 @@ bool readObjFile(const std::string& path, Mesh& out) {
         return !parser.overflow;
     });
     if (!read) return false;
-    cutter.end(sink);
-    return parser.finish(out);
+    return readWithoutThrowing([&] {
+        cutter.end(sink);
+        return parser.finish(out);
+    });
 }
 
 FileEntry modelEntryForPath(const std::string& path) {
@@ -215,7 +219,8 @@ int loadModelMesh(EditorState& state, const FileEntry& entry) {
         if (!state.meshSources[i].empty() && fullPath(state.meshSources[i]) == wanted) return int(i);
 
     Mesh mesh;
-    if (!readObjFile(entry.path, mesh)) {
+    if (!readObjFile(entry.path, mesh) ||
+        !fitsAssetBudget(state, mesh.vertices.size() * sizeof(MeshVertex) + mesh.faces.size() * sizeof(MeshFace))) {
         setStatus(state, "OBJ model se nepodarilo nacist.");
         return -1;
     }

@@ -1,5 +1,6 @@
 #include "assets/textures.h"
 
+#include "assets/asset_budget.h"
 #include "core/paths.h"
 #include "platform/platform.h"
 
@@ -23,7 +24,7 @@ int loadTexture(EditorState& state, const std::string& path) {
         if (fullPath(state.textures[i].sourcePath) == full) return static_cast<int>(i);
     }
     Texture texture;
-    if (!decodeImageFile(full, texture)) {
+    if (!decodeImageFile(full, texture) || !fitsAssetBudget(state, texture.pixels.size() * sizeof(uint32_t))) {
         setStatus(state, "Texture image se nepodarilo nacist.");
         return -1;
     }

@@ -6,6 +6,7 @@
 
 #include "core/paths.h"
 #include "core/project_io.h"
+#include "core/reader_guard.h"
 #include "core/text_file.h"
 #include "platform/platform.h"
 #include "project/files_model.h"
@@ -113,16 +114,17 @@ bool readProjectFileBytes(const std::string& folder, std::string& bytes) {
 }  // namespace
 
 bool loadProjectFile(EditorState& state, const std::string& folder) {
-    std::string bytes;
-    if (!readProjectFileBytes(folder, bytes)) return false;
-    const std::string scenePath = namedScenePath(folder, bytes);
-    if (!scenePath.empty() && isRegularFile(scenePath) && readSceneFile(state, scenePath)) {
-        state.currentScenePath = scenePath;
-        return true;
-    }
-    state.currentScenePath = defaultScenePath(state);
-    readSceneBytes(state, bytes);
-    return true;
+    return readWithoutThrowing([&] {
+        std::string bytes;
+        if (!readProjectFileBytes(folder, bytes)) return false;
+        const std::string scenePath = namedScenePath(folder, bytes);
+        if (!scenePath.empty() && isRegularFile(scenePath) && readSceneFile(state, scenePath)) {
+            state.currentScenePath = scenePath;
+            return true;
+        }
+        state.currentScenePath = defaultScenePath(state);
+        return readSceneBytes(state, bytes);
+    });
 }
 
 std::string unreadableSceneOf(const std::string& folder) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/paths.h"
+#include "core/reader_guard.h"
 #include "core/text_file.h"
 #include "core/utf8.h"
 #include "platform/platform.h"
@@ -95,10 +96,13 @@ void loadRecentProjects(EditorState& state) {
     state.recentProjects.clear();
     std::vector<std::string> lines;
     std::vector<std::string> paths;
-    if (readTextFileLines(recentProjectsFilePath(), lines)) {
+    const bool read = readWithoutThrowing([&] {
+        if (!readTextFileLines(recentProjectsFilePath(), lines)) return false;
         for (const std::string& line : lines)
             for (std::string& piece : piecesOf(line, kRecentLinePiece)) paths.push_back(std::move(piece));
-    }
+        return true;
+    });
+    if (!read) paths.clear();
     // From the last line to the first: each remembered folder moves to the
     // front, so the file's first line ends up first and wins over duplicates.
     for (auto it = paths.rbegin(); it != paths.rend(); ++it) rememberProject(state, *it);

@@ -173,12 +173,16 @@ Mat4 viewProjection(const EditorCamera& camera, const Rect& viewport) {
 }
 
 bool projectToScreen(Vec4 clip, const Rect& viewport, ScreenVertex& out) {
-    if (clip.w <= 0.05f) return false;
+    // Written so that a NaN anywhere fails every test: huge transforms in a
+    // scene file overflow to infinities and NaNs, and a point made of them
+    // is no point on the screen.
+    if (!(clip.w > 0.05f)) return false;
     const float inv = 1.0f / clip.w;
     const float depth = clip.z * inv;
-    if (depth < -0.001f || depth > 1.001f) return false;
+    if (!(depth >= -0.001f && depth <= 1.001f)) return false;
     const float sx = (clip.x * inv * 0.5f + 0.5f) * float(viewport.right - viewport.left) + float(viewport.left);
     const float sy = (0.5f - clip.y * inv * 0.5f) * float(viewport.bottom - viewport.top) + float(viewport.top);
+    if (std::isnan(sx) || std::isnan(sy)) return false;
     out.x = std::clamp(sx, -100000.0f, 100000.0f);
     out.y = std::clamp(sy, -100000.0f, 100000.0f);
     out.depth = std::clamp(depth, 0.0f, 1.0f);

@@ -145,10 +145,6 @@ void transformFour(const MeshVertex* vertices, const Mat4& world, const Mat4& mv
     __m128 cz = rowTimes(mvp, 2, x, y, z), cw = rowTimes(mvp, 3, x, y, z);
     const __m128 inv = _mm_div_ps(_mm_set1_ps(1.0f), cw);
     const __m128 depth = _mm_mul_ps(cz, inv);
-    // clip.w <= 0.05 fails, and so does a depth outside [-0.001, 1.001].
-    const int fails = _mm_movemask_ps(_mm_or_ps(
-        _mm_cmple_ps(cw, _mm_set1_ps(0.05f)),
-        _mm_or_ps(_mm_cmplt_ps(depth, _mm_set1_ps(-0.001f)), _mm_cmpgt_ps(depth, _mm_set1_ps(1.001f)))));
     const __m128 half = _mm_set1_ps(0.5f);
     const __m128 sx = _mm_add_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_mul_ps(cx, inv), half), half),
                                             _mm_set1_ps(float(viewport.right - viewport.left))),
@@ -156,6 +152,14 @@ void transformFour(const MeshVertex* vertices, const Mat4& world, const Mat4& mv
     const __m128 sy = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(half, _mm_mul_ps(_mm_mul_ps(cy, inv), half)),
                                             _mm_set1_ps(float(viewport.bottom - viewport.top))),
                                  _mm_set1_ps(float(viewport.top)));
+    // As projectToScreen: a vertex projects when clip.w > 0.05, its depth
+    // lies in [-0.001, 1.001] and its screen position is a number; a NaN
+    // fails every one of these tests.
+    const __m128 projects = _mm_and_ps(
+        _mm_and_ps(_mm_cmpgt_ps(cw, _mm_set1_ps(0.05f)),
+                   _mm_and_ps(_mm_cmpge_ps(depth, _mm_set1_ps(-0.001f)), _mm_cmple_ps(depth, _mm_set1_ps(1.001f)))),
+        _mm_and_ps(_mm_cmpord_ps(sx, sx), _mm_cmpord_ps(sy, sy)));
+    const int fails = ~_mm_movemask_ps(projects) & 0xF;
     const auto clamp = [](__m128 v, float lo, float hi) {
         return _mm_min_ps(_mm_set1_ps(hi), _mm_max_ps(_mm_set1_ps(lo), v));
     };

@@ -4,6 +4,7 @@
 
 #include "core/paths.h"
 #include "core/project_io.h"
+#include "core/reader_guard.h"
 #include "core/text_file.h"
 #include "scene/object_commands.h"
 #include "scene/object_line.h"
@@ -100,7 +101,11 @@ bool readPrefabObjects(EditorState& state, const std::string& path, std::vector<
     out.clear();
     std::string bytes;
     if (!readObjectFileBytes(path, bytes)) return false;
-    parseObjectLines(state, bytes, out);
+    const bool parsed = readWithoutThrowing([&] {
+        parseObjectLines(state, bytes, out);
+        return true;
+    });
+    if (!parsed) out.clear();
     return !out.empty();
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/paths.h"
 #include "core/project_io.h"
+#include "core/reader_guard.h"
 #include "core/text_file.h"
 #include "scene/object_line.h"
 #include "scene/templates.h"
@@ -37,16 +38,22 @@ bool writeSceneFile(const EditorState& state, const std::string& path, const std
 
 bool readSceneFile(EditorState& state, const std::string& path) {
     std::string bytes;
-    if (!readObjectFileBytes(path, bytes)) return false;
-    readSceneBytes(state, bytes);
-    return true;
+    return readObjectFileBytes(path, bytes) && readSceneBytes(state, bytes);
 }
 
-void readSceneBytes(EditorState& state, std::string_view bytes) {
+bool readSceneBytes(EditorState& state, std::string_view bytes) {
+    std::vector<SceneObject> objects;
     resetToTemplate(state, SceneTemplate::Basic);
     state.objects.clear();
-    std::vector<SceneObject> objects;
-    parseObjectLines(state, bytes, objects);
+    if (!readWithoutThrowing([&] {
+            parseObjectLines(state, bytes, objects);
+            return true;
+        })) {
+        // Out of memory half way: the template stands, as for a file
+        // without objects, and the caller reports the failure.
+        resetToTemplate(state, SceneTemplate::Basic);
+        return false;
+    }
     if (objects.empty()) {
         resetToTemplate(state, SceneTemplate::Basic);
     } else {
@@ -54,4 +61,5 @@ void readSceneBytes(EditorState& state, std::string_view bytes) {
     }
     const int last = int(state.objects.size()) - 1;
     state.selectedObject = std::clamp(state.selectedObject, 0, std::max(last, 0));
+    return true;
 }

@@ -27,7 +27,7 @@ bool writeSceneFile(const EditorState& state, const std::string& path, const std
 // status change besides the loaders' messages.
 bool readSceneFile(EditorState& state, const std::string& path);
 // The same over a file's bytes already in memory (which can always be read).
-void readSceneBytes(EditorState& state, std::string_view bytes);
+bool readSceneBytes(EditorState& state, std::string_view bytes);
 
 // The lines of a file's bytes as the readers see them: the byte-order mark
 // dropped, split at line feeds, each line cut into pieces of at most
