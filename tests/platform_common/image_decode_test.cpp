@@ -106,6 +106,18 @@ struct Refusal {
     std::vector<uint8_t> bytes;
 };
 
+// Each file is refused and the output is left as it was.
+template <size_t N>
+void expectRefused(const Refusal (&cases)[N]) {
+    for (const Refusal& c : cases) {
+        DecodedImage image;
+        image.width = 7;
+        EXPECT_FALSE(decode(c.bytes, image)) << c.name;
+        EXPECT_EQ(image.width, 7) << c.name << ": the output changed on failure";
+        EXPECT_TRUE(image.argb.empty()) << c.name;
+    }
+}
+
 std::vector<uint8_t> withPixelOffset(std::vector<uint8_t> b, uint32_t offset) {
     set32(b, 10, offset);
     return b;
@@ -138,19 +150,99 @@ TEST(BmpRefusals, BadHeadersAndShortDataAreRefusedBeforeAllocating) {
         {"info header of unknown size", withInfoSize(pixel, 20)},
         {"cut inside the header", cut(pixel, 30)},
         {"7 bits per pixel", makeBmp({1, 1, 7, 0, 40, {}, {}, 0, {0, 0, 0, 0}})},
-        {"run-length compression", makeBmp({1, 1, 8, 1, 40, {}, {0}, 1, {0, 0, 0, 0}})},
+        {"run-length 8 at 24 bits", makeBmp({1, 1, 24, 1, 40, {}, {}, 0, {1, 0, 0, 1}})},
+        {"run-length 8 at 4 bits", makeBmp({1, 1, 4, 1, 40, {}, {0}, 1, {1, 0, 0, 1}})},
+        {"run-length 4 at 8 bits", makeBmp({1, 1, 8, 2, 40, {}, {0}, 1, {1, 0, 0, 1}})},
         {"palette of 300 colours", makeBmp({1, 1, 8, 0, 40, {}, std::vector<uint32_t>(300, 0), 300, {0, 0, 0, 0}})},
         {"palette cut by the end of file", cut(makeBmp({1, 1, 8, 0, 40, {}, {1, 2}, 2, {}}), 58)},
         {"bitfields without masks", cut(makeBmp({1, 1, 32, 3, 40, {0xFF0000, 0xFF00, 0xFF}, {}, 0, {}}), 60)},
         {"non-contiguous mask", makeBmp({1, 1, 16, 3, 40, {0x0F0F, 0x00F0, 0xF000}, {}, 0, {0, 0, 0, 0}})},
         {"bitfields at 24 bits", makeBmp({1, 1, 24, 3, 40, {0xFF0000, 0xFF00, 0xFF}, {}, 0, {0, 0, 0, 0}})},
     };
-    for (const Refusal& c : cases) {
+    expectRefused(cases);
+}
+
+// Run-length bitmaps over a four-colour palette; index 0 is not black, so
+// pixels no command writes are told apart from a missing palette entry.
+constexpr uint32_t c0 = 0xFF102030, c1 = 0xFFFF0000, c2 = 0xFF00FF00, c3 = 0xFF0000FF;
+
+BmpLayout rleBmp(int32_t width, int32_t height, uint16_t bpp, std::vector<uint8_t> stream) {
+    return {width, height, bpp, bpp == 8 ? 1u : 2u, 40, {}, {0x102030, 0xFF0000, 0x00FF00, 0x0000FF}, 4,
+            std::move(stream)};
+}
+
+void PrintTo(const BmpCase& c, std::ostream* os) { *os << c.name; }
+
+INSTANTIATE_TEST_SUITE_P(
+    RunLength, BmpDecoding,
+    ::testing::Values(
+        // Rows from the bottom: 1 1 1 2, then 3 3 1 1.
+        BmpCase{"Rle8EncodedRuns", rleBmp(4, 2, 8, {3, 1, 1, 2, 0, 0, 2, 3, 2, 1, 0, 1}), 4, 2,
+                {c3, c3, c1, c1, c1, c1, c1, c2}},
+        // Three indices and a pad byte, then four indices and none, then an encoded run.
+        BmpCase{"Rle8AbsoluteRunsKeepWordPadding",
+                rleBmp(9, 1, 8, {0, 3, 1, 2, 3, 0, 0, 4, 3, 2, 1, 3, 2, 2, 0, 1}), 9, 1,
+                {c1, c2, c3, c3, c2, c1, c3, c2, c2}},
+        // One pixel, then 2 right and 1 up, one pixel, end of bitmap.
+        BmpCase{"Rle8Delta", rleBmp(4, 3, 8, {1, 1, 0, 2, 2, 1, 1, 2, 0, 1}), 4, 3,
+                {c0, c0, c0, c0, c0, c0, c0, c2, c1, c0, c0, c0}},
+        BmpCase{"Rle8EarlyEndOfLineAndOfBitmap", rleBmp(3, 2, 8, {1, 1, 0, 0, 0, 1}), 3, 2,
+                {c0, c0, c0, c1, c0, c0}},
+        // Five pixels in a row of two: the rest is dropped, not wrapped onto the next row.
+        BmpCase{"Rle8RunPastTheRowEndIsCut", rleBmp(2, 2, 8, {5, 1, 0, 0, 0, 3, 2, 3, 1, 0, 0, 1}), 2, 2,
+                {c2, c3, c1, c1}},
+        BmpCase{"Rle8DeltaPastTheRightEdge", rleBmp(2, 2, 8, {0, 2, 200, 0, 3, 3, 0, 0, 1, 2, 0, 1}), 2, 2,
+                {c2, c0, c0, c0}},
+        // Nothing can be written above the top row: decoding ends there.
+        BmpCase{"Rle8DeltaPastTheTopEnds", rleBmp(2, 2, 8, {1, 1, 0, 2, 0, 5, 1, 2}), 2, 2, {c0, c0, c1, c0}},
+        // Writers that stop after the last row's end of line, without the end-of-bitmap mark.
+        BmpCase{"Rle8WithoutEndMarkAfterTheLastRow", rleBmp(1, 2, 8, {1, 1, 0, 0, 1, 2, 0, 0}), 1, 2, {c2, c1}},
+        BmpCase{"Rle8IndexBeyondThePaletteIsBlack", rleBmp(2, 1, 8, {1, 200, 1, 3, 0, 1}), 2, 1, {0xFF000000, c3}},
+        BmpCase{"Rle4EncodedRunAlternatesNibbles", rleBmp(5, 1, 4, {5, 0x12, 0, 1}), 5, 1, {c1, c2, c1, c2, c1}},
+        // Five indices in three bytes and a pad byte; four in two bytes and none.
+        BmpCase{"Rle4AbsoluteRunsKeepWordPadding",
+                rleBmp(11, 1, 4, {0, 5, 0x12, 0x31, 0x2F, 0, 0, 4, 0x33, 0x21, 2, 0x30, 0, 1}), 11, 1,
+                {c1, c2, c3, c1, c2, c3, c3, c2, c1, c3, c0}},
+        BmpCase{"Rle4DeltaAndAbsoluteRunPastTheRowEnd", rleBmp(3, 2, 4, {0, 2, 1, 1, 0, 6, 0x32, 0x13, 0x21, 0, 0, 1}),
+                3, 2, {c0, c3, c2, c0, c0, c0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A stream that runs out before its image is done, or that points outside
+// the file, is refused whole.
+TEST(BmpRefusals, RunLengthStreamsCutShortAreRefused) {
+    const Refusal cases[] = {
+        {"empty stream", makeBmp(rleBmp(1, 1, 8, {}))},
+        {"half a command", makeBmp(rleBmp(1, 1, 8, {1}))},
+        {"ends before the top row", makeBmp(rleBmp(1, 2, 8, {1, 1, 0, 0}))},
+        {"cut inside a delta", makeBmp(rleBmp(3, 3, 8, {0, 2, 1}))},
+        {"cut inside an absolute run", makeBmp(rleBmp(5, 1, 8, {0, 5, 1, 2, 3}))},
+        {"absolute run without its pad byte", makeBmp(rleBmp(3, 1, 8, {0, 3, 1, 2, 3}))},
+        {"cut inside a 4-bit absolute run", makeBmp(rleBmp(5, 1, 4, {0, 5, 0x12, 0x31}))},
+        {"top-down", makeBmp(rleBmp(1, -1, 8, {1, 1, 0, 1}))},
+        {"pixel offset past the end", withPixelOffset(makeBmp(rleBmp(1, 1, 8, {1, 1, 0, 1})), 5000)},
+    };
+    expectRefused(cases);
+}
+
+// Hostile streams: arbitrary bytes as runs, deltas and absolute runs into
+// small images, narrow and wide. Whatever is decoded stays inside the image
+// (the sanitizer build checks every write) and fills it exactly.
+TEST(BmpRefusals, ArbitraryRunLengthStreamsStayInsideTheImage) {
+    uint32_t seed = 99;
+    auto next = [&] { return (seed = seed * 1664525u + 1013904223u) >> 24; };
+    int decoded = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const int32_t w = 1 + static_cast<int32_t>(next() % 9), h = 1 + static_cast<int32_t>(next() % 5);
+        std::vector<uint8_t> stream(next() % 40);
+        for (uint8_t& byte : stream) byte = static_cast<uint8_t>(next() % 4 == 0 ? next() % 3 : next());
         DecodedImage image;
-        image.width = 7;
-        EXPECT_FALSE(decode(c.bytes, image)) << c.name;
-        EXPECT_EQ(image.width, 7) << c.name << ": the output changed on failure";
+        if (decode(makeBmp(rleBmp(w, h, round % 2 ? 8 : 4, stream)), image)) {
+            ASSERT_EQ(image.width, w);
+            ASSERT_EQ(image.argb.size(), static_cast<size_t>(w) * h);
+            ++decoded;
+        }
     }
+    EXPECT_GT(decoded, 0);  // the streams reach the decoding, not only the refusals
 }
 
 TEST(PngDecoding, RgbaPixelsAndAlphaArrive) {
@@ -316,13 +408,7 @@ TEST(PngDecoding, ConsistentFilesWithABrokenImageAreRefused) {
         {"palette image without a palette", makePngFromSamples(noPalette)},
         {"5 bits per sample", makePngFromSamples(badDepth)},
     };
-    for (const Refusal& c : cases) {
-        image = {};
-        image.width = 7;
-        EXPECT_FALSE(decode(c.bytes, image)) << c.name;
-        EXPECT_EQ(image.width, 7) << c.name << ": the output changed on failure";
-        EXPECT_TRUE(image.argb.empty()) << c.name;
-    }
+    expectRefused(cases);
 }
 
 std::vector<uint8_t> solidJpeg() { return {std::begin(kSolidJpeg8x8), std::end(kSolidJpeg8x8)}; }

@@ -212,7 +212,10 @@ inline std::vector<uint8_t> makePngFromSamples(const PngLayout& s) {
     std::vector<uint8_t> header;
     putBe32(header, s.width);
     putBe32(header, s.height);
-    for (uint8_t byte : {s.bitDepth, s.colorType, uint8_t{0}, uint8_t{0}, uint8_t{s.interlaced}}) header.push_back(byte);
+    // Deflate compression, adaptive filtering, interlace method 0 or 1 (Adam7).
+    for (uint8_t byte : {s.bitDepth, s.colorType, uint8_t{0}, uint8_t{0}, uint8_t{s.interlaced}}) {
+        header.push_back(byte);
+    }
     putPngChunk(png, "IHDR", header);
     if (s.gamma) {
         std::vector<uint8_t> gamma;
