@@ -58,6 +58,22 @@ TEST(TextureDecoding, OnePixelAndUnreadableFiles) {
     EXPECT_TRUE(untouched.sourcePath.empty());
 }
 
+// A 16-bit texture, with a linear gAMA or none, arrives with the values its
+// file stores (their high byte), not brightened by a gamma conversion; and
+// its transparent key still turns white.
+TEST(TextureDecoding, SixteenBitTexelsKeepTheirStoredValues) {
+    TempFolder folder;
+    for (uint32_t gamma : {0u, 100000u}) {
+        imagetest::PngLayout layout{3, 1, 16, 2, false, gamma, {}, {0x01, 0x02, 0x03, 0x04, 0x05, 0x06},
+                                    {0x8080, 0x8080, 0x8080, 0x2000, 0x40FF, 0xC0FF, 0x0102, 0x0304, 0x0506}};
+        const std::string path = folder.file("deep" + std::to_string(gamma) + ".png");
+        imagetest::writeBytes(path, imagetest::makePngFromSamples(layout));
+        Texture texture;
+        ASSERT_TRUE(decodeImageFile(path, texture)) << gamma;
+        EXPECT_EQ(texture.pixels, (std::vector<uint32_t>{0x808080, 0x2040C0, 0xFFFFFF})) << "gAMA " << gamma;
+    }
+}
+
 TEST(TextureCache, OneEntryPerFullPath) {
     TempFolder folder;
     fs::create_directories(folder.path / "Files" / "imported");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -105,6 +106,18 @@ struct Refusal {
     std::vector<uint8_t> bytes;
 };
 
+// Each file is refused and the output is left as it was.
+template <size_t N>
+void expectRefused(const Refusal (&cases)[N]) {
+    for (const Refusal& c : cases) {
+        DecodedImage image;
+        image.width = 7;
+        EXPECT_FALSE(decode(c.bytes, image)) << c.name;
+        EXPECT_EQ(image.width, 7) << c.name << ": the output changed on failure";
+        EXPECT_TRUE(image.argb.empty()) << c.name;
+    }
+}
+
 std::vector<uint8_t> withPixelOffset(std::vector<uint8_t> b, uint32_t offset) {
     set32(b, 10, offset);
     return b;
@@ -137,19 +150,99 @@ TEST(BmpRefusals, BadHeadersAndShortDataAreRefusedBeforeAllocating) {
         {"info header of unknown size", withInfoSize(pixel, 20)},
         {"cut inside the header", cut(pixel, 30)},
         {"7 bits per pixel", makeBmp({1, 1, 7, 0, 40, {}, {}, 0, {0, 0, 0, 0}})},
-        {"run-length compression", makeBmp({1, 1, 8, 1, 40, {}, {0}, 1, {0, 0, 0, 0}})},
+        {"run-length 8 at 24 bits", makeBmp({1, 1, 24, 1, 40, {}, {}, 0, {1, 0, 0, 1}})},
+        {"run-length 8 at 4 bits", makeBmp({1, 1, 4, 1, 40, {}, {0}, 1, {1, 0, 0, 1}})},
+        {"run-length 4 at 8 bits", makeBmp({1, 1, 8, 2, 40, {}, {0}, 1, {1, 0, 0, 1}})},
         {"palette of 300 colours", makeBmp({1, 1, 8, 0, 40, {}, std::vector<uint32_t>(300, 0), 300, {0, 0, 0, 0}})},
         {"palette cut by the end of file", cut(makeBmp({1, 1, 8, 0, 40, {}, {1, 2}, 2, {}}), 58)},
         {"bitfields without masks", cut(makeBmp({1, 1, 32, 3, 40, {0xFF0000, 0xFF00, 0xFF}, {}, 0, {}}), 60)},
         {"non-contiguous mask", makeBmp({1, 1, 16, 3, 40, {0x0F0F, 0x00F0, 0xF000}, {}, 0, {0, 0, 0, 0}})},
         {"bitfields at 24 bits", makeBmp({1, 1, 24, 3, 40, {0xFF0000, 0xFF00, 0xFF}, {}, 0, {0, 0, 0, 0}})},
     };
-    for (const Refusal& c : cases) {
+    expectRefused(cases);
+}
+
+// Run-length bitmaps over a four-colour palette; index 0 is not black, so
+// pixels no command writes are told apart from a missing palette entry.
+constexpr uint32_t c0 = 0xFF102030, c1 = 0xFFFF0000, c2 = 0xFF00FF00, c3 = 0xFF0000FF;
+
+BmpLayout rleBmp(int32_t width, int32_t height, uint16_t bpp, std::vector<uint8_t> stream) {
+    return {width, height, bpp, bpp == 8 ? 1u : 2u, 40, {}, {0x102030, 0xFF0000, 0x00FF00, 0x0000FF}, 4,
+            std::move(stream)};
+}
+
+void PrintTo(const BmpCase& c, std::ostream* os) { *os << c.name; }
+
+INSTANTIATE_TEST_SUITE_P(
+    RunLength, BmpDecoding,
+    ::testing::Values(
+        // Rows from the bottom: 1 1 1 2, then 3 3 1 1.
+        BmpCase{"Rle8EncodedRuns", rleBmp(4, 2, 8, {3, 1, 1, 2, 0, 0, 2, 3, 2, 1, 0, 1}), 4, 2,
+                {c3, c3, c1, c1, c1, c1, c1, c2}},
+        // Three indices and a pad byte, then four indices and none, then an encoded run.
+        BmpCase{"Rle8AbsoluteRunsKeepWordPadding",
+                rleBmp(9, 1, 8, {0, 3, 1, 2, 3, 0, 0, 4, 3, 2, 1, 3, 2, 2, 0, 1}), 9, 1,
+                {c1, c2, c3, c3, c2, c1, c3, c2, c2}},
+        // One pixel, then 2 right and 1 up, one pixel, end of bitmap.
+        BmpCase{"Rle8Delta", rleBmp(4, 3, 8, {1, 1, 0, 2, 2, 1, 1, 2, 0, 1}), 4, 3,
+                {c0, c0, c0, c0, c0, c0, c0, c2, c1, c0, c0, c0}},
+        BmpCase{"Rle8EarlyEndOfLineAndOfBitmap", rleBmp(3, 2, 8, {1, 1, 0, 0, 0, 1}), 3, 2,
+                {c0, c0, c0, c1, c0, c0}},
+        // Five pixels in a row of two: the rest is dropped, not wrapped onto the next row.
+        BmpCase{"Rle8RunPastTheRowEndIsCut", rleBmp(2, 2, 8, {5, 1, 0, 0, 0, 3, 2, 3, 1, 0, 0, 1}), 2, 2,
+                {c2, c3, c1, c1}},
+        BmpCase{"Rle8DeltaPastTheRightEdge", rleBmp(2, 2, 8, {0, 2, 200, 0, 3, 3, 0, 0, 1, 2, 0, 1}), 2, 2,
+                {c2, c0, c0, c0}},
+        // Nothing can be written above the top row: decoding ends there.
+        BmpCase{"Rle8DeltaPastTheTopEnds", rleBmp(2, 2, 8, {1, 1, 0, 2, 0, 5, 1, 2}), 2, 2, {c0, c0, c1, c0}},
+        // Writers that stop after the last row's end of line, without the end-of-bitmap mark.
+        BmpCase{"Rle8WithoutEndMarkAfterTheLastRow", rleBmp(1, 2, 8, {1, 1, 0, 0, 1, 2, 0, 0}), 1, 2, {c2, c1}},
+        BmpCase{"Rle8IndexBeyondThePaletteIsBlack", rleBmp(2, 1, 8, {1, 200, 1, 3, 0, 1}), 2, 1, {0xFF000000, c3}},
+        BmpCase{"Rle4EncodedRunAlternatesNibbles", rleBmp(5, 1, 4, {5, 0x12, 0, 1}), 5, 1, {c1, c2, c1, c2, c1}},
+        // Five indices in three bytes and a pad byte; four in two bytes and none.
+        BmpCase{"Rle4AbsoluteRunsKeepWordPadding",
+                rleBmp(11, 1, 4, {0, 5, 0x12, 0x31, 0x2F, 0, 0, 4, 0x33, 0x21, 2, 0x30, 0, 1}), 11, 1,
+                {c1, c2, c3, c1, c2, c3, c3, c2, c1, c3, c0}},
+        BmpCase{"Rle4DeltaAndAbsoluteRunPastTheRowEnd", rleBmp(3, 2, 4, {0, 2, 1, 1, 0, 6, 0x32, 0x13, 0x21, 0, 0, 1}),
+                3, 2, {c0, c3, c2, c0, c0, c0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A stream that runs out before its image is done, or that points outside
+// the file, is refused whole.
+TEST(BmpRefusals, RunLengthStreamsCutShortAreRefused) {
+    const Refusal cases[] = {
+        {"empty stream", makeBmp(rleBmp(1, 1, 8, {}))},
+        {"half a command", makeBmp(rleBmp(1, 1, 8, {1}))},
+        {"ends before the top row", makeBmp(rleBmp(1, 2, 8, {1, 1, 0, 0}))},
+        {"cut inside a delta", makeBmp(rleBmp(3, 3, 8, {0, 2, 1}))},
+        {"cut inside an absolute run", makeBmp(rleBmp(5, 1, 8, {0, 5, 1, 2, 3}))},
+        {"absolute run without its pad byte", makeBmp(rleBmp(3, 1, 8, {0, 3, 1, 2, 3}))},
+        {"cut inside a 4-bit absolute run", makeBmp(rleBmp(5, 1, 4, {0, 5, 0x12, 0x31}))},
+        {"top-down", makeBmp(rleBmp(1, -1, 8, {1, 1, 0, 1}))},
+        {"pixel offset past the end", withPixelOffset(makeBmp(rleBmp(1, 1, 8, {1, 1, 0, 1})), 5000)},
+    };
+    expectRefused(cases);
+}
+
+// Hostile streams: arbitrary bytes as runs, deltas and absolute runs into
+// small images, narrow and wide. Whatever is decoded stays inside the image
+// (the sanitizer build checks every write) and fills it exactly.
+TEST(BmpRefusals, ArbitraryRunLengthStreamsStayInsideTheImage) {
+    uint32_t seed = 99;
+    auto next = [&] { return (seed = seed * 1664525u + 1013904223u) >> 24; };
+    int decoded = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const int32_t w = 1 + static_cast<int32_t>(next() % 9), h = 1 + static_cast<int32_t>(next() % 5);
+        std::vector<uint8_t> stream(next() % 40);
+        for (uint8_t& byte : stream) byte = static_cast<uint8_t>(next() % 4 == 0 ? next() % 3 : next());
         DecodedImage image;
-        image.width = 7;
-        EXPECT_FALSE(decode(c.bytes, image)) << c.name;
-        EXPECT_EQ(image.width, 7) << c.name << ": the output changed on failure";
+        if (decode(makeBmp(rleBmp(w, h, round % 2 ? 8 : 4, stream)), image)) {
+            ASSERT_EQ(image.width, w);
+            ASSERT_EQ(image.argb.size(), static_cast<size_t>(w) * h);
+            ++decoded;
+        }
     }
+    EXPECT_GT(decoded, 0);  // the streams reach the decoding, not only the refusals
 }
 
 TEST(PngDecoding, RgbaPixelsAndAlphaArrive) {
@@ -191,6 +284,131 @@ TEST(PngDecoding, TruncatedCorruptAndOversizedFilesAreRefused) {
     setPngSize(huge, kMaxImageSide, kMaxImageSide);
     EXPECT_FALSE(decode(wide, image));
     EXPECT_FALSE(decode(huge, image));
+}
+
+// Textures keep the values stored in the file: 16-bit samples cut to their
+// high byte, and no gamma applied whatever gAMA says (a linear gAMA, or none
+// at 16 bits, must not brighten 0x80 to 0xBA).
+struct PngCase {
+    const char* name;
+    PngLayout layout;
+    std::vector<uint32_t> argb;
+};
+
+void PrintTo(const PngCase& c, std::ostream* os) { *os << c.name; }
+
+class PngStoredValues : public ::testing::TestWithParam<PngCase> {};
+
+TEST_P(PngStoredValues, SamplesArriveAsStoredWhateverGammaSays) {
+    const PngCase& c = GetParam();
+    DecodedImage image;
+    ASSERT_TRUE(decode(makePngFromSamples(c.layout), image));
+    EXPECT_EQ(image.width, static_cast<int>(c.layout.width));
+    EXPECT_EQ(image.height, static_cast<int>(c.layout.height));
+    EXPECT_EQ(image.argb, c.argb);
+}
+
+const std::vector<uint8_t> kThreeColours = {10, 20, 30, 200, 100, 50, 1, 2, 3};
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PngStoredValues,
+    ::testing::Values(
+        PngCase{"Grey16WithoutGamma", {2, 1, 16, 0, false, 0, {}, {}, {0x8080, 0x12FF}}, {0xFF808080, 0xFF121212}},
+        PngCase{"Rgb16LinearGamma",
+                {2, 1, 16, 2, false, 100000, {}, {}, {0x8080, 0x4000, 0x20FF, 0xFFFF, 0x0001, 0x7F80}},
+                {0xFF804020, 0xFFFF007F}},
+        // Alpha is not premultiplied: a transparent pixel keeps its colour.
+        PngCase{"Rgba16",
+                {2, 1, 16, 6, false, 0, {}, {}, {0x8000, 0x4000, 0x20FF, 0x80FF, 0x1234, 0x5678, 0x9ABC, 0x0000}},
+                {0x80804020, 0x0012569A}},
+        PngCase{"GreyAlpha16", {1, 1, 16, 4, false, 0, {}, {}, {0x8080, 0xC0FF}}, {0xC0808080}},
+        PngCase{"Rgb8LinearGamma", {1, 1, 8, 2, false, 100000, {}, {}, {0x80, 0x40, 0x20}}, {0xFF804020}},
+        PngCase{"Rgb8Gamma25", {1, 1, 8, 2, false, 40000, {}, {}, {0x10, 0x80, 0xF0}}, {0xFF1080F0}},
+        // tRNS gives alpha to the first palette entries; the others are opaque.
+        PngCase{"Palette4WithGammaAndTransparency",
+                {3, 1, 4, 3, false, 100000, kThreeColours, {0xFF, 0x80}, {1, 0, 2}},
+                {0x80C86432, 0xFF0A141E, 0xFF010203}},
+        PngCase{"Grey2Expanded", {4, 1, 2, 0, false, 0, {}, {}, {0, 1, 2, 3}},
+                {0xFF000000, 0xFF555555, 0xFFAAAAAA, 0xFFFFFFFF}},
+        // The transparent key is compared at the file's 16 bits: 0x12FF is not 0x1234.
+        PngCase{"Grey16KeyAtFullDepth", {3, 1, 16, 0, false, 0, {}, {0x12, 0x34}, {0x1234, 0x12FF, 0xFFFF}},
+                {0x00121212, 0xFF121212, 0xFFFFFFFF}},
+        PngCase{"Rgb8Key", {2, 1, 8, 2, false, 0, {}, {0, 1, 0, 2, 0, 3}, {1, 2, 3, 1, 2, 4}},
+                {0x00010203, 0xFF010204}},
+        PngCase{"InterlacedPalette2", {3, 2, 2, 3, true, 100000, kThreeColours, {}, {0, 1, 2, 2, 1, 0}},
+                {0xFF0A141E, 0xFFC86432, 0xFF010203, 0xFF010203, 0xFFC86432, 0xFF0A141E}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Adam7 spreads the pixels over seven passes, some of them empty in narrow
+// or short images; every pixel must land where it belongs.
+TEST(PngDecoding, InterlacedImagesGiveTheirStoredSamples) {
+    struct Shape {
+        uint8_t colorType, bitDepth;
+        uint32_t width, height;
+    };
+    const Shape shapes[] = {{6, 16, 9, 9}, {6, 16, 10, 3}, {0, 8, 3, 10}, {0, 16, 1, 1}, {0, 8, 17, 2}};
+    for (const Shape& shape : shapes) {
+        PngLayout layout{shape.width, shape.height, shape.bitDepth, shape.colorType, true, 100000, {}, {}, {}};
+        const int channels = pngChannels(shape.colorType);
+        uint32_t seed = 7;
+        std::vector<uint32_t> expected;
+        for (uint32_t i = 0; i < shape.width * shape.height; ++i) {
+            uint32_t high[4];
+            for (int c = 0; c < channels; ++c) {
+                seed = seed * 1664525u + 1013904223u;
+                const uint16_t v = static_cast<uint16_t>(seed >> (shape.bitDepth == 16 ? 16 : 24));
+                layout.samples.push_back(v);
+                high[c] = shape.bitDepth == 16 ? v >> 8 : v;
+            }
+            expected.push_back(channels == 1 ? 0xFF000000u | high[0] * 0x010101u
+                                             : (high[3] << 24) | (high[0] << 16) | (high[1] << 8) | high[2]);
+        }
+        const std::string name = std::to_string(shape.width) + "x" + std::to_string(shape.height) + " type " +
+                                 std::to_string(shape.colorType) + " depth " + std::to_string(shape.bitDepth);
+        DecodedImage image;
+        ASSERT_TRUE(decode(makePngFromSamples(layout), image)) << name;
+        EXPECT_EQ(image.argb, expected) << name;
+        layout.interlaced = false;
+        ASSERT_TRUE(decode(makePngFromSamples(layout), image)) << name << ", not interlaced";
+        EXPECT_EQ(image.argb, expected) << name << ", not interlaced";
+    }
+}
+
+// Files whose chunks are all whole and whose CRCs are right, but whose
+// image is not: refused, and the output stays as it was.
+// IDAT is the last chunk before the 12-byte IEND in a file made by
+// makePngFromSamples; its CRC is recomputed so that only the zlib checksum
+// is wrong.
+std::vector<uint8_t> withBadAdler(std::vector<uint8_t> png) {
+    const size_t iend = png.size() - 12;
+    png[iend - 5] ^= 0x01;  // the checksum's last byte, just before the IDAT CRC
+    size_t idat = 8;
+    while (std::memcmp(png.data() + idat + 4, "IDAT", 4) != 0) {
+        idat += 12 + ((png[idat] << 24) | (png[idat + 1] << 16) | (png[idat + 2] << 8) | png[idat + 3]);
+    }
+    const uint32_t crc = crc32(png.data() + idat + 4, iend - 4 - idat - 4);
+    for (int i = 0; i < 4; ++i) png[iend - 4 + i] = (crc >> (24 - 8 * i)) & 0xFF;
+    return png;
+}
+
+TEST(PngDecoding, ConsistentFilesWithABrokenImageAreRefused) {
+    const PngLayout rgba{4, 4, 16, 6, true, 0, {}, {}, std::vector<uint16_t>(4 * 4 * 4, 0x4242)};
+    const std::vector<uint8_t> good = makePngFromSamples(rgba);
+    DecodedImage image;
+    ASSERT_TRUE(decode(good, image));
+    std::vector<uint8_t> rowsMissing = good;
+    setPngSize(rowsMissing, 4, 5);
+    PngLayout palette16{1, 1, 16, 3, false, 0, kThreeColours, {}, {0}};
+    PngLayout noPalette{1, 1, 8, 3, false, 0, {}, {}, {0}};
+    PngLayout badDepth{1, 1, 5, 0, false, 0, {}, {}, {0}};
+    const Refusal cases[] = {
+        {"a row fewer than the header says", rowsMissing},
+        {"bad zlib checksum", withBadAdler(good)},
+        {"palette at 16 bits", makePngFromSamples(palette16)},
+        {"palette image without a palette", makePngFromSamples(noPalette)},
+        {"5 bits per sample", makePngFromSamples(badDepth)},
+    };
+    expectRefused(cases);
 }
 
 std::vector<uint8_t> solidJpeg() { return {std::begin(kSolidJpeg8x8), std::end(kSolidJpeg8x8)}; }
@@ -313,6 +531,47 @@ TEST(PublicPngFiles, SuiteDecodesAndCorruptFilesAreRefused) {
         ++checked;
     }
     EXPECT_GT(checked, 0);
+}
+
+// Pixels of the suite's 16-bit, alpha and palette files, as their samples
+// are stored (read out by hand, high byte of each 16-bit sample); these files
+// carry a linear gAMA, which must not change them. Every interlaced file must
+// equal its plain twin pixel for pixel.
+TEST(PublicPngFiles, StoredValuesArriveAndInterlacedFilesMatchTheirTwins) {
+    const auto suite = testdata() / "pngsuite";
+    if (!std::filesystem::is_directory(suite)) GTEST_SKIP() << "no " << suite;
+    const struct {
+        const char* file;
+        int x, y;
+        uint32_t argb;
+    } pixels[] = {
+        {"basn0g16", 5, 3, 0xFF333333},  {"basn0g16", 17, 9, 0xFFABABAB}, {"basn2c16", 5, 3, 0xFFD6E700},
+        {"basn2c16", 17, 9, 0xFF73B500}, {"basn4a16", 5, 3, 0x31282828},  {"basn4a16", 17, 9, 0x94C4C4C4},
+        {"basn6a16", 5, 3, 0x31EBFF00},  {"basn6a16", 17, 9, 0x9462FF00}, {"basn3p04", 5, 3, 0xFFFF6600},
+        {"basn3p04", 17, 9, 0xFF00FF44}, {"basn4a08", 5, 3, 0x29E6E6E6},  {"basn0g02", 17, 9, 0xFFAAAAAA},
+        {"ftbbn2c16", 17, 9, 0xFF797979}, {"ftbbn2c16", 5, 3, 0x00FFFFFF},
+    };
+    for (const auto& p : pixels) {
+        DecodedImage image;
+        ASSERT_TRUE(platformDecodeImageFile((suite / (std::string(p.file) + ".png")).string(), image)) << p.file;
+        ASSERT_EQ(image.width, 32) << p.file;
+        EXPECT_EQ(image.argb[static_cast<size_t>(p.y) * 32 + p.x], p.argb) << p.file << " at " << p.x << "," << p.y;
+    }
+    int pairs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(suite)) {
+        // "ibasn0g16.png" and "interlaced_ibasn0g16.png" are twins of "basn0g16.png".
+        std::string plain = entry.path().filename().string();
+        if (plain.rfind("interlaced_", 0) == 0) plain.erase(0, 11);
+        if (plain[0] != 'i') continue;
+        plain.erase(0, 1);
+        if (!std::filesystem::exists(suite / plain)) continue;
+        DecodedImage interlaced, twin;
+        ASSERT_TRUE(platformDecodeImageFile(entry.path().string(), interlaced)) << entry.path();
+        ASSERT_TRUE(platformDecodeImageFile((suite / plain).string(), twin)) << plain;
+        EXPECT_EQ(interlaced.argb, twin.argb) << entry.path().filename() << " against " << plain;
+        ++pairs;
+    }
+    EXPECT_GT(pairs, 0);
 }
 
 TEST(PublicPngFiles, CrashersNeitherCrashNorHang) {

@@ -1,8 +1,9 @@
 // Our own BMP reader: 1, 4, 8, 16, 24 and 32 bits per pixel, uncompressed
-// (BI_RGB) or with channel masks (BI_BITFIELDS, BI_ALPHABITFIELDS), rows
-// bottom-up or top-down, every header size from the 12-byte core header to
-// the 124-byte V5. Every offset and size is checked against the data length,
-// and the dimensions against the image limits, before anything is allocated.
+// (BI_RGB), with channel masks (BI_BITFIELDS, BI_ALPHABITFIELDS) or
+// run-length encoded (BI_RLE8, BI_RLE4), rows bottom-up or top-down, every
+// header size from the 12-byte core header to the 124-byte V5. Every offset
+// and size is checked against the data length, and the dimensions against
+// the image limits, before anything is allocated.
 #include <algorithm>
 #include <cstring>
 
@@ -23,6 +24,8 @@ int32_t s32(const uint8_t* p) {
 }
 
 constexpr uint32_t kBiRgb = 0;
+constexpr uint32_t kBiRle8 = 1;
+constexpr uint32_t kBiRle4 = 2;
 constexpr uint32_t kBiBitfields = 3;
 constexpr uint32_t kBiAlphaBitfields = 6;
 
@@ -49,6 +52,80 @@ bool contiguous(uint32_t mask) {
     if (!mask) return true;
     while (!(mask & 1u)) mask >>= 1;
     return (mask & (mask + 1)) == 0;
+}
+
+// The colour of a palette index; an index beyond the palette reads as black.
+struct Palette {
+    uint32_t colours[256];
+    int size = 0;
+    uint32_t operator[](uint32_t index) const {
+        return index < static_cast<uint32_t>(size) ? colours[index] : 0xFF000000u;
+    }
+};
+
+// Decodes a BI_RLE8 or BI_RLE4 stream (`bpp` 8 or 4) into out. The stream is
+// a list of two-byte commands, rows from the bottom up:
+//   n c      (n >= 1) an encoded run of n pixels: index c, or for 4 bits the
+//            two indices in c's nibbles, high first, taken in turn;
+//   0 0      end of line: on to the start of the next row up;
+//   0 1      end of bitmap;
+//   0 2 x y  delta: x pixels right and y rows up;
+//   0 n ...  (n >= 3) an absolute run of n indices, one a byte or two a
+//            byte, padded to an even number of bytes.
+// Pixels no command writes (skipped by a delta or an early end of line or
+// bitmap) take palette index 0, as the uncompressed image would with all
+// zero bytes. A run or delta is bounded by the image: pixels past the end of
+// a row are dropped, not wrapped, and nothing is written above the top row.
+// A stream that ends before the end-of-bitmap command is refused, unless it
+// has already passed the top row (writers that leave the marker out).
+bool decodeRle(const uint8_t* src, size_t size, uint32_t bpp, int w, int h, const Palette& palette,
+               DecodedImage& out) {
+    DecodedImage image;
+    image.width = w;
+    image.height = h;
+    image.argb.assign(static_cast<size_t>(w) * h, palette[0]);
+    // x stops at the row end: pixels past it are dropped, so it never needs
+    // to go further. y counts rows from the bottom.
+    int64_t x = 0, y = 0;
+    auto put = [&](uint32_t byte, uint32_t i) {
+        const uint32_t index = bpp == 8 ? byte : (i % 2 ? byte & 0x0F : byte >> 4);
+        if (x < w && y < h) image.argb[static_cast<size_t>(h - 1 - y) * w + x] = palette[index];
+        ++x;
+    };
+    size_t pos = 0;
+    bool ended = false;
+    while (!ended && y < h) {
+        if (size - pos < 2) return false;
+        const uint32_t count = src[pos], value = src[pos + 1];
+        pos += 2;
+        if (count > 0) {
+            for (uint32_t i = 0; i < count && x < w; ++i) put(value, i);
+            continue;
+        }
+        switch (value) {
+            case 0:
+                x = 0;
+                ++y;
+                break;
+            case 1: ended = true; break;
+            case 2:
+                if (size - pos < 2) return false;
+                x = std::min<int64_t>(x + src[pos], w);
+                y += src[pos + 1];
+                pos += 2;
+                break;
+            default: {
+                const size_t bytes = bpp == 8 ? value : (value + 1) / 2;
+                const size_t padded = bytes + (bytes & 1);
+                if (size - pos < padded) return false;
+                for (uint32_t i = 0; i < value && x < w; ++i) put(src[pos + (bpp == 8 ? i : i / 2)], i);
+                pos += padded;
+                break;
+            }
+        }
+    }
+    out = std::move(image);
+    return true;
 }
 
 }  // namespace
@@ -105,21 +182,25 @@ bool decodeBmp(const uint8_t* data, size_t size, DecodedImage& out) {
             case 32: rMask = 0xFF0000, gMask = 0xFF00, bMask = 0xFF; break;  // 4th byte unused
             default: return false;
         }
+    } else if ((compression == kBiRle8 && bpp == 8) || (compression == kBiRle4 && bpp == 4)) {
+        // Run-length bitmaps are always stored bottom-up; a negative height
+        // has no meaning for them.
+        if (topDown) return false;
     } else {
-        return false;  // RLE, JPEG and PNG inside BMP are not read
+        return false;  // JPEG and PNG inside BMP are not read, nor RLE at another depth
     }
+    const bool rle = compression == kBiRle8 || compression == kBiRle4;
 
     // Rows are padded to four bytes; the last row need not carry its padding.
     const uint64_t stride = ((static_cast<uint64_t>(width) * bpp + 31) / 32) * 4;
     const uint64_t lastRowBytes = (static_cast<uint64_t>(width) * bpp + 7) / 8;
     if (pixelOffset < 14 + static_cast<uint64_t>(infoSize) || pixelOffset > size) return false;
-    if (pixelOffset + stride * static_cast<uint64_t>(height - 1) + lastRowBytes > size) return false;
+    if (!rle && pixelOffset + stride * static_cast<uint64_t>(height - 1) + lastRowBytes > size) return false;
 
     // The palette of indexed images: the colours used (all 2^bpp when the
     // header says 0, always for the core header), as far as they fit before
     // the pixel data; an index beyond them reads as black.
-    uint32_t palette[256];
-    int paletteSize = 0;
+    Palette palette;
     if (bpp <= 8) {
         if (colorsUsed > 256) return false;
         uint64_t count = colorsUsed == 0 ? (1u << bpp) : colorsUsed;
@@ -128,12 +209,14 @@ bool decodeBmp(const uint8_t* data, size_t size, DecodedImage& out) {
         count = std::min(count, room);
         for (uint32_t i = 0; i < count; ++i) {
             const uint8_t* p = data + paletteStart + i * entry;
-            palette[i] = 0xFF000000u | (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[0];
+            palette.colours[i] =
+                0xFF000000u | (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[0];
         }
-        paletteSize = static_cast<int>(count);
+        palette.size = static_cast<int>(count);
     }
 
     const int w = static_cast<int>(width), h = static_cast<int>(height);
+    if (rle) return decodeRle(data + pixelOffset, size - pixelOffset, bpp, w, h, palette, out);
     out.width = w;
     out.height = h;
     out.argb.assign(static_cast<size_t>(w) * h, 0);
@@ -150,7 +233,7 @@ bool decodeBmp(const uint8_t* data, size_t size, DecodedImage& out) {
                     const uint32_t bit = static_cast<uint32_t>(col) * bpp;
                     const uint32_t byte = src[bit / 8];
                     const uint32_t index = (byte >> (8 - bpp - bit % 8)) & ((1u << bpp) - 1);
-                    dst[col] = static_cast<int>(index) < paletteSize ? palette[index] : 0xFF000000u;
+                    dst[col] = palette[index];
                     continue;
                 }
                 case 24: {

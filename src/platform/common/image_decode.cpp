@@ -1,5 +1,5 @@
 // Image files to 0xAARRGGBB pixels. The format is sniffed from the first
-// bytes, never from the file name: PNG through libpng's simplified API, JPEG
+// bytes, never from the file name: PNG through libpng's read API, JPEG
 // through TurboJPEG, BMP through our own reader. Files are mapped, not read
 // into memory, so the only large allocation is the output itself
 // (width * height * 4 bytes, after the header's dimensions passed the limits).
@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <vector>
 
 #include "platform/common/image_decode.h"
 #include "platform/platform.h"
@@ -43,32 +44,85 @@ bool pngChunksFit(const uint8_t* data, size_t size) {
     return false;  // no IEND: the file is cut short
 }
 
+// libpng reports errors by longjmp. Everything that must survive the jump
+// (the structs, the cursor, the pixels) lives in this record, owned by the
+// caller, so that readPng keeps no local of its own across setjmp and the
+// jump skips no C++ destructor.
+struct PngRead {
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    size_t pos = 0;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    DecodedImage decoded;
+    std::vector<png_bytep> rows;
+};
+
+void pngReadBytes(png_structp png, png_bytep to, size_t count) {
+    PngRead& r = *static_cast<PngRead*>(png_get_io_ptr(png));
+    if (count > r.size - r.pos) png_error(png, "read past the end");
+    std::memcpy(to, r.data + r.pos, count);
+    r.pos += count;
+}
+
+// Errors are answered by the false return; warnings (an ancillary chunk with
+// a bad CRC, a benign oddity) are dropped, as nothing would show them.
+void pngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void pngWarning(png_structp, png_const_charp) {}
+
+// Decodes into r.decoded as RGBA bytes. Textures keep the values stored in
+// the file: no gamma, sRGB or ICC handling at all (gAMA says how to show an
+// image, not what its texels are), and 16-bit samples are cut to their high
+// byte. Palette, low bit depths and grey are expanded, tRNS becomes alpha
+// (compared at the file's own depth), and an image without alpha gets 255.
+bool readPng(PngRead& r) {
+    if (setjmp(png_jmpbuf(r.png))) return false;
+    png_set_read_fn(r.png, &r, pngReadBytes);
+    png_read_info(r.png, r.info);
+    if (!dimensionsAllowed(png_get_image_width(r.png, r.info), png_get_image_height(r.png, r.info))) return false;
+    png_set_expand(r.png);
+    png_set_strip_16(r.png);
+    png_set_gray_to_rgb(r.png);
+    png_set_add_alpha(r.png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(r.png);
+    png_read_update_info(r.png, r.info);
+    if (png_get_rowbytes(r.png, r.info) != static_cast<size_t>(png_get_image_width(r.png, r.info)) * 4) {
+        return false;  // the transforms above always give four bytes a pixel
+    }
+
+    r.decoded.width = static_cast<int>(png_get_image_width(r.png, r.info));
+    r.decoded.height = static_cast<int>(png_get_image_height(r.png, r.info));
+    r.decoded.argb.resize(static_cast<size_t>(r.decoded.width) * r.decoded.height);
+    r.rows.resize(static_cast<size_t>(r.decoded.height));
+    for (size_t y = 0; y < r.rows.size(); ++y) {
+        r.rows[y] = reinterpret_cast<png_bytep>(r.decoded.argb.data() + y * static_cast<size_t>(r.decoded.width));
+    }
+    png_read_image(r.png, r.rows.data());  // every interlace pass
+    png_read_end(r.png, nullptr);          // the chunks after the pixels, up to IEND
+    return true;
+}
+
 }  // namespace
 
 bool decodePng(const uint8_t* data, size_t size, DecodedImage& out) {
     if (size < 8 || !pngChunksFit(data, size)) return false;
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, data, size)) return false;  // frees itself
-    if (!dimensionsAllowed(image.width, image.height)) {
-        png_image_free(&image);
-        return false;
+    PngRead r;
+    r.data = data;
+    r.size = size;
+    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
+    if (!r.png) return false;
+    r.info = png_create_info_struct(r.png);
+    const bool ok = r.info && readPng(r);
+    png_destroy_read_struct(&r.png, r.info ? &r.info : nullptr, nullptr);
+    if (!ok) return false;
+    // RGBA bytes to 0xAARRGGBB words, whatever the byte order of the machine.
+    for (uint32_t& pixel : r.decoded.argb) {
+        uint8_t rgba[4];
+        std::memcpy(rgba, &pixel, 4);
+        pixel = (static_cast<uint32_t>(rgba[3]) << 24) | (static_cast<uint32_t>(rgba[0]) << 16) |
+                (static_cast<uint32_t>(rgba[1]) << 8) | rgba[2];
     }
-    // BGRA bytes in memory are little-endian 0xAARRGGBB words.
-    image.format = PNG_FORMAT_BGRA;
-    DecodedImage decoded;
-    decoded.width = static_cast<int>(image.width);
-    decoded.height = static_cast<int>(image.height);
-    decoded.argb.resize(static_cast<size_t>(decoded.width) * decoded.height);
-    static_assert(sizeof(uint32_t) == 4);
-    const png_int_32 rowStride = static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));
-    if (!png_image_finish_read(&image, nullptr, decoded.argb.data(), rowStride, nullptr)) {
-        png_image_free(&image);
-        return false;
-    }
-    png_image_free(&image);
-    out = std::move(decoded);
+    out = std::move(r.decoded);
     return true;
 }
 
