@@ -67,10 +67,15 @@ done
 [ -n "$window" ] || { echo "no window"; exit 1; }
 xdotool windowfocus --sync "$window"
 
-# The first recent row of the Hub (1360 x 820 client area).
-xdotool mousemove --window "$window" 500 220 click 1
-sleep 1
-title=$(xdotool getwindowname "$window")
+# The first recent row of the Hub (1360 x 820 client area). A click that
+# comes before the window has drawn its first Hub misses the row: try again.
+title=""
+for _ in 1 2 3; do
+    xdotool mousemove --window "$window" 500 220 click 1
+    sleep 1
+    title=$(xdotool getwindowname "$window")
+    [ "$title" = "VizoRurovo - VizoRurovoProject" ] && break
+done
 [ "$title" = "VizoRurovo - VizoRurovoProject" ] || { echo "title after the Hub click: $title"; exit 1; }
 # Keep the pointer off the panels' edges and rows.
 xdotool mousemove --window "$window" 700 400
@@ -99,6 +104,10 @@ else
 fi
 
 # 2. Ctrl+Shift+S, then Esc in the picker; the S key's release went to it.
+# A press of O first lets go of an O that part 1 left held, so that this
+# part judges the S key alone.
+xdotool key o
+sleep 0.3
 xdotool key ctrl+shift+s
 sleep 0.5
 xdotool key Escape

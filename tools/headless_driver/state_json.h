@@ -25,7 +25,7 @@ std::string stateJson(const EditorState& state, const std::vector<std::string>& 
 // Every field of one object; "null" when the index is not an object's.
 std::string objectJson(const EditorState& state, int index);
 void writeObjectJson(JsonWriter& w, const SceneObject& object);
-// `print picker`: the in-app folder picker's model (title, shown folder,
-// sub-folders, selection, scroll, the field and its cursor, the message);
-// "null" when no picker is open.
+// `print picker`: the in-app folder picker's model (title, sub-folders,
+// selection, scroll, focus, message, then the shown folder, the field and
+// its cursor); "null" when no picker is open.
 std::string pickerJson(const FolderBrowser* picker);
