@@ -155,7 +155,7 @@ FolderListing listSubfolders(const std::string& folder, FolderListLimits limits)
     }
     size_t looked = 0;
     while (const dirent* entry = ::readdir(dir)) {
-        if (looked >= limits.entries || out.names.size() >= limits.folders) {
+        if (looked >= limits.entries) {
             out.cut = true;  // a further entry is there and will not be looked at
             break;
         }
@@ -170,7 +170,12 @@ FolderListing listSubfolders(const std::string& folder, FolderListLimits limits)
             struct stat st;
             folderEntry = ::fstatat(fd, name, &st, AT_NO_AUTOMOUNT) == 0 && S_ISDIR(st.st_mode);
         }
-        if (folderEntry) out.names.emplace_back(name);
+        if (!folderEntry) continue;
+        if (out.names.size() >= limits.folders) {
+            out.cut = true;  // one folder more than is kept
+            break;
+        }
+        out.names.emplace_back(name);
     }
     ::closedir(dir);
     // std::string compares as unsigned bytes: the same order on every run
@@ -259,9 +264,11 @@ bool browserMakeFolder(FolderBrowser& b, int visibleRows) {
         refuse(b, "Nazev nesmi zacinat teckou.");
         return false;
     }
+    // Something of that name already there: a folder (or a link to one) is
+    // the user's to choose, anything else stands in the way.
     struct stat st;
     if (::lstat(path.c_str(), &st) == 0) {
-        refuse(b, S_ISDIR(st.st_mode) ? "Slozka uz existuje." : "Slozku nelze vytvorit.");
+        refuse(b, isFolder(path) ? "Slozka uz existuje." : "Slozku nelze vytvorit.");
         return false;
     }
     if (::mkdir(path.c_str(), 0777) != 0) {
