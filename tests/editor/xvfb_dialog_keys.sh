@@ -104,8 +104,8 @@ else
 fi
 
 # 2. Ctrl+Shift+S, then Esc in the picker; the S key's release went to it.
-# A press of O first lets go of an O that part 1 left held, so that this
-# part judges the S key alone.
+# A press of O first lets go of an O that the first check left held, so that
+# this one judges the S key alone.
 xdotool key o
 sleep 0.3
 xdotool key ctrl+shift+s
