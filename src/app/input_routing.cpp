@@ -164,6 +164,11 @@ void handleWindowMessage(EditorState& state, const WindowMessage& m) {
         case MessageKind::KeyUp:
             if (m.key >= 0 && m.key < 256) state.keyDown[size_t(m.key)] = false;
             return;
+        case MessageKind::AllKeysUp:
+            // A dialog or another window took the keys' releases: nothing
+            // held before may go on moving the camera or the selection.
+            state.keyDown.fill(false);
+            return;
         case MessageKind::Char:
             charMessage(state, m.character);
             return;

@@ -26,6 +26,8 @@ constexpr int Shift = 0x10;
 constexpr int Control = 0x11;
 constexpr int Escape = 0x1B;
 constexpr int Space = 0x20;
+constexpr int End = 0x23;
+constexpr int Home = 0x24;
 constexpr int Left = 0x25;
 constexpr int Up = 0x26;
 constexpr int Right = 0x27;
@@ -55,6 +57,12 @@ enum class MessageKind {
     RightDown,
     RightUp,
     DropFiles,
+    MouseWheel,  // wheelY notches at (x, y); the editor gives the wheel no function
+    // Every key counts as released: the keys' own releases went elsewhere (a
+    // dialog's loop took them, or another window had the focus), so whatever
+    // was held before is unknown now. Posted as the first message after each
+    // dialog of the platform closes and when the window loses the focus.
+    AllKeysUp,
     Quit,  // the quit request posted by platformPostQuit, seen by the drain
 };
 
@@ -64,6 +72,7 @@ struct WindowMessage {
     int key = 0;               // virtual-key code for KeyDown / KeyUp
     bool repeat = false;       // KeyDown: the key was already down (auto-repeat)
     uint32_t character = 0;    // Char: one Unicode code point
+    int wheelX = 0, wheelY = 0;  // MouseWheel: notches; wheelY > 0 turned away from the user (scroll up)
     std::vector<std::string> paths;  // DropFiles: absolute paths, in drop order
 };
 

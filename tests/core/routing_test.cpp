@@ -62,6 +62,25 @@ TEST_F(Routing, HeldKeysFollowCtrlAndKeyUps) {
     EXPECT_FALSE(state.quitRequested);
 }
 
+TEST_F(Routing, AllKeysUpReleasesEveryHeldKeyButNotTheModifiers) {
+    const int W = vk::letter('W'), O = vk::letter('O');
+    deliver(state, keyDown(W));
+    deliver(state, keyDown(O));
+    deliver(state, keyDown(vk::Shift));
+    deliver(state, keyDown(vk::Control));
+    WindowMessage released;
+    released.kind = MessageKind::AllKeysUp;
+    deliver(state, released);
+    for (size_t k = 0; k < state.keyDown.size(); ++k) EXPECT_FALSE(state.keyDown[k]) << k;
+    // Whether Ctrl counts as held is the platform's to say, not the table's.
+    EXPECT_TRUE(platformCtrlHeld());
+    deliver(state, keyDown(W, true));  // a key still held repeats and is held again
+    EXPECT_FALSE(state.keyDown[size_t(W)]) << "with Ctrl held it is not recorded";
+    deliver(state, keyUp(vk::Control));
+    deliver(state, keyDown(W, true));
+    EXPECT_TRUE(state.keyDown[size_t(W)]);
+}
+
 TEST_F(Routing, EscapeQuitsTheSceneEditorAndTheHubButNotThePrefabEditor) {
     state.editorMode = kModePrefab;
     deliver(state, keyDown(vk::Escape));

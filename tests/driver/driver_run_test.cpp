@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "headless_driver/driver.h"
+#include "platform/platform.h"
 
 namespace fs = std::filesystem;
 
@@ -102,6 +103,49 @@ TEST_F(DriverRun, TheScriptCanComeFromStandardInput) {
     Result r = run("", "frame\nprint title\n", true);
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, "title: VizoRurovo - Projects\nexit: 0\n");
+}
+
+// While the in-app picker is up, `shot` sees it over the darkened last
+// frame, and the frames of the script are the picker's until it closes.
+TEST_F(DriverRun, ThePickerIsDrivenByTheScriptAndSeenByShot) {
+    Result r = run("",
+                   "frame\nshot before.png\nanswer-folder --picker\nkey ctrl+N\nframe\nshot picker.png\n"
+                   "print state projectHubShown\npress ESCAPE\nframe 3\nprint picker\nprint status\nshot after.png\n");
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(r.out,
+              "{\"projectHubShown\":true}\n"
+              "picker: null\n"
+              "status: Vytvoreni noveho projektu zruseno.\n"
+              "exit: 0\n");
+    DecodedImage before, picker, after;
+    ASSERT_TRUE(platformDecodeImageFile((dir / "before.png").string(), before));
+    ASSERT_TRUE(platformDecodeImageFile((dir / "picker.png").string(), picker));
+    ASSERT_TRUE(platformDecodeImageFile((dir / "after.png").string(), after));
+    ASSERT_EQ(picker.width, 1360);
+    ASSERT_EQ(picker.height, 820);
+    auto rgb = [](const DecodedImage& image, int x, int y) { return image.argb[size_t(y) * image.width + x] & 0xFFFFFF; };
+    // Outside the box: half the old frame and half the backdrop colour.
+    for (int x : {5, 300, 1300}) {
+        const uint32_t p = rgb(before, x, 5);
+        EXPECT_EQ(rgb(picker, x, 5), ((p & 0xFEFEFE) >> 1) + ((0x181412u & 0xFEFEFE) >> 1)) << x;
+    }
+    EXPECT_EQ(rgb(picker, 360, 160), 0x786A60u);  // the box's corner
+    // The Hub is back once the picker is gone (a frame ran after it).
+    EXPECT_EQ(rgb(after, 5, 5), rgb(before, 5, 5));
+    EXPECT_EQ(rgb(after, 360, 160), rgb(before, 360, 160));
+}
+
+TEST_F(DriverRun, APickerLeftOpenIsCancelledWhenTheScriptEnds) {
+    Result r = run("", "frame\nanswer-folder --picker\nkey ctrl+N\nframe\nprint picker\n");
+    EXPECT_EQ(r.code, 0) << r.out;
+    const std::string home = (dir / "home").string();
+    EXPECT_EQ(r.out,
+              "picker: {\"title\":\"Vyber slozku, kde se vytvori novy VizoRurovo projekt\",\"folders\":[],"
+              "\"readable\":true,\"cut\":false,\"selected\":-1,\"scroll\":0,\"focus\":\"field\","
+              "\"fieldAllSelected\":false,\"message\":\"\",\"shown\":\"" + home + "\",\"field\":\"" + home +
+                  "/\",\"cursor\":" + std::to_string(home.size() + 1) + "}\n"
+              "warning: the script ended with the folder picker open; it is cancelled\n"
+              "exit: 0\n");
 }
 
 TEST(DriverArguments, OptionsAreCheckedBeforeAnythingRuns) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
+#include "platform/common/folder_browser.h"
 #include "platform/headless/headless_control.h"
+#include "platform_common/image_test_support.h"
 
 namespace {
 
@@ -148,6 +151,106 @@ TEST_F(HeadlessPlatform, FolderAnswersCancelByDefault) {
     EXPECT_EQ(platformChooseFolder("Vyber slozku"), "");
     EXPECT_EQ(printed.str(), "warning: no queued answer for folder picker \"Vyber slozku\"\n");
     EXPECT_EQ(headlessQueuedFolderAnswers(), 0u);
+}
+
+// Every dialog, answered or not, leaves AllKeysUp first in the queue, before
+// whatever waited behind it.
+TEST_F(HeadlessPlatform, EveryDialogReleasesTheKeysWhenItCloses) {
+    struct Dialog {
+        std::function<void()> run;
+        bool takesInput;  // the in-app picker takes the queued messages as its own
+    };
+    const Dialog dialogs[] = {
+        {[] { platformChooseFolder("Vyber"); }, false},  // no answer queued
+        {[] {
+             headlessQueueFolderAnswer(std::string("/tmp"));
+             platformChooseFolder("Vyber");
+         },
+         false},
+        {[] {
+             headlessQueueFolderPicker();  // no driver: the picker cancels once the queue is used up
+             platformChooseFolder("Vyber");
+         },
+         true},
+        {[] { platformMessageBox("t", "Smazat?", BoxButtons::YesNo, BoxAnswer::No); }, false},
+        {[] {
+             headlessQueueBoxAnswer(BoxAnswer::Yes);
+             platformMessageBox("t", "Smazat?", BoxButtons::YesNo, BoxAnswer::No);
+         },
+         false},
+    };
+    for (size_t i = 0; i < std::size(dialogs); ++i) {
+        headlessQueueMessage(key(MessageKind::KeyUp, vk::letter('O')));
+        dialogs[i].run();
+        WindowMessage m;
+        ASSERT_TRUE(platformPollMessage(m)) << i;
+        EXPECT_EQ(m.kind, MessageKind::AllKeysUp) << i;
+        if (!dialogs[i].takesInput) {
+            ASSERT_TRUE(platformPollMessage(m)) << i;
+            EXPECT_EQ(m.kind, MessageKind::KeyUp) << i;
+        }
+        EXPECT_FALSE(platformPollMessage(m)) << i;
+    }
+    EXPECT_NE(printed.str().find("warning: nothing drives the folder picker \"Vyber\"; it is cancelled\n"),
+              std::string::npos);
+}
+
+// The in-app picker takes the queued messages as the user's input and asks
+// the wait for more once they are used up; each wait is one shown frame.
+TEST_F(HeadlessPlatform, ThePickerRunsOnQueuedInputAndShowsItsFrames) {
+    imagetest::TempFolder root;
+    std::filesystem::create_directories(root.path / "hra");
+    const uint32_t frame[4] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
+    platformPresent(frame, 2, 2);
+    headlessQueueFolderPicker();
+    rememberChosenFolder(root.path.string());
+    auto charMessage = [](uint32_t c) {
+        WindowMessage m;
+        m.kind = MessageKind::Char;
+        m.character = c;
+        return m;
+    };
+    // Already queued when the picker opens: the release of the key that opened it.
+    headlessQueueMessage(key(MessageKind::KeyUp, vk::letter('N')));
+    int waits = 0;
+    headlessSetModalWait([&] {
+        ++waits;
+        const FolderBrowser* picker = headlessOpenPicker();
+        EXPECT_NE(picker, nullptr);
+        std::vector<uint32_t> shown;
+        int w = 0, h = 0;
+        EXPECT_TRUE(headlessLastFrame(shown, w, h));
+        EXPECT_EQ(w, 640);  // the picker over the old frame, at the window's size
+        EXPECT_EQ(shown[0], 0x8B8988u);
+        if (waits == 1) {
+            EXPECT_EQ(headlessQueuedMessageCount(), 0u);  // the key's release was taken
+            for (char c : std::string("hra")) headlessQueueMessage(charMessage(uint32_t(c)));
+            headlessQueueMessage(key(MessageKind::KeyDown, vk::Return));  // shows hra
+        } else {
+            EXPECT_EQ(picker->shown, (root.path / "hra").string());
+            headlessQueueMessage(key(MessageKind::KeyDown, vk::Return));  // answers it
+        }
+        return true;
+    });
+    EXPECT_EQ(platformChooseFolder("Vyber"), (root.path / "hra").string());
+    EXPECT_EQ(waits, 2);
+    EXPECT_EQ(headlessOpenPicker(), nullptr);
+    EXPECT_EQ(folderBrowserStartFolder(), (root.path / "hra").string());  // remembered for the next picker
+
+    // A close of the window cancels the picker and stays queued behind AllKeysUp.
+    WindowMessage m;
+    while (platformPollMessage(m)) {
+    }
+    headlessQueueFolderPicker();
+    WindowMessage destroy;
+    destroy.kind = MessageKind::Destroy;
+    headlessQueueMessage(destroy);
+    EXPECT_EQ(platformChooseFolder("Vyber"), "");
+    ASSERT_TRUE(platformPollMessage(m));
+    EXPECT_EQ(m.kind, MessageKind::AllKeysUp);
+    ASSERT_TRUE(platformPollMessage(m));
+    EXPECT_EQ(m.kind, MessageKind::Destroy);
+    headlessSetModalWait(nullptr);
 }
 
 TEST_F(HeadlessPlatform, OpenRequestsArePrintedAndAnsweredWithoutLaunching) {

@@ -106,7 +106,7 @@ TEST(DriverScript, KeyNamesAreTheDocumentedSet) {
         {"A", 0x41}, {"Z", 0x5A}, {"0", 0x30}, {"9", 0x39}, {"F1", 0x70}, {"F9", 0x78}, {"F10", 0x79},
         {"F12", 0x7B}, {"TAB", 0x09}, {"DELETE", 0x2E}, {"ESCAPE", 0x1B}, {"RETURN", 0x0D}, {"BACK", 0x08},
         {"SPACE", 0x20}, {"SHIFT", 0x10}, {"CONTROL", 0x11}, {"LEFT", 0x25}, {"RIGHT", 0x27}, {"UP", 0x26},
-        {"DOWN", 0x28},
+        {"DOWN", 0x28}, {"HOME", 0x24}, {"END", 0x23},
         // Not key names: lower case, out-of-range F-keys, leading zeros, words
         // (a lone F is the letter).
         {"a", -1}, {"F0", -1}, {"F13", -1}, {"F01", -1}, {"F", 0x46}, {"ENTER", -1}, {"", -1}, {"AB", -1},
@@ -136,10 +136,13 @@ TEST(DriverScript, MalformedLinesAreReportedWithTheirLineNumber) {
         {"resize -1 5", "error line 1: the size must be two integers of at least 0"},
         {"answer-box maybe", "error line 1: expected yes, no or cancel"},
         {"answer-open yes", "error line 1: expected ok or fail"},
-        {"answer-folder a b", "error line 1: usage: answer-folder [PATH]"},
+        {"answer-folder a b", "error line 1: usage: answer-folder [PATH|--picker]"},
+        {"wheel 1", "error line 1: usage: wheel DX DY"},
+        {"wheel 0 up", "error line 1: the wheel turns must be integers"},
+        {"print picker now", "error line 1: usage: print picker"},
         {"drop", "error line 1: usage: drop PATH..."},
         {"shot", "error line 1: usage: shot FILE"},
-        {"print", "error line 1: usage: print status|title|cursor|state [KEY...]|object N"},
+        {"print", "error line 1: usage: print status|title|cursor|picker|state [KEY...]|object N"},
         {"print weather", "error line 1: unknown print target \"weather\""},
         {"print status now", "error line 1: usage: print status"},
         {"print state objects nonsense", "error line 1: unknown state key \"nonsense\""},
@@ -213,6 +216,37 @@ TEST(DriverScript, RunningAndReadingCommandsCarryTheirArguments) {
     EXPECT_EQ(cmds[8].index, -1);
     EXPECT_EQ(cmds[9].kind, CommandKind::PrintCursor);
     EXPECT_EQ(cmds[10].kind, CommandKind::PrintTitle);
+}
+
+TEST(DriverScript, TheWheelTurnsWhereTheMouseWasLastMoved) {
+    std::vector<ScriptCommand> cmds = parseOk("wheel 0 1\nmove 10 20\nclick 5 5\nwheel 2 -3\nmove -4 7\nwheel 0 1\n");
+    ASSERT_EQ(cmds.size(), 6u);
+    struct Expected {
+        size_t command;
+        int x, y, dx, dy;
+    };
+    // A click sends no move, so the wheel stays where the last move left it.
+    for (Expected e : {Expected{0, 0, 0, 0, 1}, Expected{3, 10, 20, 2, -3}, Expected{5, -4, 7, 0, 1}}) {
+        ASSERT_EQ(cmds[e.command].messages.size(), 1u);
+        const WindowMessage& m = cmds[e.command].messages[0];
+        EXPECT_EQ(m.kind, MessageKind::MouseWheel);
+        EXPECT_EQ(m.x, e.x) << e.command;
+        EXPECT_EQ(m.y, e.y) << e.command;
+        EXPECT_EQ(m.wheelX, e.dx) << e.command;
+        EXPECT_EQ(m.wheelY, e.dy) << e.command;
+    }
+}
+
+TEST(DriverScript, AnswerFolderCanOpenTheInAppPicker) {
+    std::vector<ScriptCommand> cmds = parseOk("answer-folder --picker\nanswer-folder ./--picker\nprint picker\n");
+    ASSERT_EQ(cmds.size(), 3u);
+    EXPECT_EQ(cmds[0].kind, CommandKind::AnswerFolder);
+    EXPECT_TRUE(cmds[0].picker);
+    EXPECT_FALSE(cmds[0].folder.has_value());
+    // A folder of that name is still a folder when written as a path.
+    EXPECT_FALSE(cmds[1].picker);
+    EXPECT_EQ(cmds[1].folder, std::optional<std::string>("/start/here/--picker"));
+    EXPECT_EQ(cmds[2].kind, CommandKind::PrintPicker);
 }
 
 }  // namespace

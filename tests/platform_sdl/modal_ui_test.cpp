@@ -1,12 +1,9 @@
-// The rules and drawing of the SDL backend's dialogs. They use no SDL, so
-// the test builds their source into itself: the SDL library is not linked
-// into the tests.
+// The rules and drawing of the window build's message box. They use no SDL
+// (they live in platform/common, which the tests link), so they are tested
+// here without a window.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
-#include "platform/sdl/modal_ui.cpp"
+#include "platform/common/modal_ui.h"
 
 namespace {
 
@@ -121,84 +118,6 @@ TEST(ModalBackdrop, DarkensTheLastFrameAndFillsTheRest) {
     EXPECT_EQ(pixels[8], 0x181412u);
     drawDialogBackdrop({pixels.data(), 3, 3}, nullptr, 0, 0);
     for (uint32_t p : pixels) EXPECT_EQ(p, 0x181412u);
-}
-
-class ModalFolderEntry : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("vizo-entry-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-        std::filesystem::create_directories(dir / "projekt");
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::filesystem::path dir;
-};
-
-TEST_F(ModalFolderEntry, TypingAndBackspaceWorkOnWholeCodePoints) {
-    FolderEntryModel e;
-    for (uint32_t c : {uint32_t('/'), uint32_t('a'), 0xE9u, 0x1F600u, 9u, 127u, 0xD800u}) folderEntryChar(e, c);
-    EXPECT_EQ(e.text, "/a\xC3\xA9\xF0\x9F\x98\x80");  // tab, DEL and a lone surrogate are not text
-    EXPECT_EQ(folderEntryKey(e, vk::Back), EntryOutcome::Pending);
-    EXPECT_EQ(e.text, "/a\xC3\xA9");
-    folderEntryKey(e, vk::Back);
-    EXPECT_EQ(e.text, "/a");
-    folderEntryKey(e, vk::Back);
-    folderEntryKey(e, vk::Back);
-    folderEntryKey(e, vk::Back);  // on an empty entry: nothing
-    EXPECT_EQ(e.text, "");
-    EXPECT_EQ(folderEntryKey(e, vk::letter('Q')), EntryOutcome::Pending);
-
-    FolderEntryModel full;
-    full.text.assign(kFolderEntryLimit - 4, 'x');
-    folderEntryChar(full, 'y');
-    folderEntryChar(full, 'z');
-    EXPECT_EQ(full.text.size(), kFolderEntryLimit - 3);
-}
-
-TEST_F(ModalFolderEntry, EnterAcceptsOnlyAnExistingFolder) {
-    FolderEntryModel e;
-    e.text = (dir / "chybi").string();
-    EXPECT_EQ(folderEntryKey(e, vk::Return), EntryOutcome::Pending);
-    EXPECT_EQ(e.error, "Slozka neexistuje.");
-    folderEntryChar(e, 'x');
-    EXPECT_EQ(e.error, "");  // typing again clears the complaint
-
-    e.text = (dir / "projekt" / ".." / "projekt").string() + "/";
-    EXPECT_EQ(folderEntryKey(e, vk::Return), EntryOutcome::Accepted);
-    EXPECT_EQ(folderEntryPath(e), (dir / "projekt").string());
-
-    e.text = "";
-    EXPECT_EQ(folderEntryKey(e, vk::Return), EntryOutcome::Pending);
-    EXPECT_EQ(folderEntryKey(e, vk::Escape), EntryOutcome::Cancelled);
-}
-
-TEST_F(ModalFolderEntry, TildeMeansHome) {
-    const char* old = std::getenv("HOME");
-    std::string saved = old ? old : "";
-    setenv("HOME", dir.c_str(), 1);
-    FolderEntryModel e;
-    e.text = "~/projekt";
-    std::string path = folderEntryPath(e);
-    EXPECT_EQ(folderEntryKey(e, vk::Return), EntryOutcome::Accepted);
-    if (old) setenv("HOME", saved.c_str(), 1);
-    else unsetenv("HOME");
-    EXPECT_EQ(path, (dir / "projekt").string());
-}
-
-TEST_F(ModalFolderEntry, ALongPathShowsItsEndInsideTheEntry) {
-    const int w = 800, h = 400;
-    std::vector<uint32_t> pixels(size_t(w) * h, 0);
-    FolderEntryModel e;
-    e.title = "Vyber slozku";
-    e.text = "/" + std::string(300, 'm') + "/konec";
-    FolderEntryLayout layout = layoutFolderEntry(w, h);
-    drawFolderEntry({pixels.data(), w, h}, e, layout);
-    // No glyph ink to the right of the entry box on the text's row.
-    const ModalRect& entry = layout.entry;
-    for (int y = entry.top + 2; y < entry.bottom - 2; ++y)
-        for (int x = entry.right; x < layout.box.right - 1; ++x)
-            EXPECT_EQ(pixels[size_t(y) * w + x], 0x312924u) << x << "," << y;
-    EXPECT_EQ(pixels[size_t(entry.top) * w + entry.left + 5], 0xFFAA69u);
 }
 
 }  // namespace

@@ -50,18 +50,21 @@ const char* cursorName(CursorKind cursor) {
 }
 
 // One run of a checked script against the started program.
+//
+// The script is run from two places: the driver's own loop, and the modal
+// loop of the in-app folder picker, which asks for more input from inside a
+// frame of the program. Both take commands from the same cursor; a
+// `frame N` owes N frames, each run by whichever loop is running then (a
+// frame of the program, or one iteration of the picker's loop).
 struct Run {
     EditorState& state;
     std::ostream& out;
+    const std::vector<ScriptCommand>& commands;
+    size_t next = 0;     // the next command to take
+    int framesOwed = 0;  // frames of the last `frame N` not run yet
     bool quit = false;
+    bool failed = false;  // an expectation failed: the driver stops with 3
 };
-
-void runFrames(Run& run, int count) {
-    for (int i = 0; i < count && !run.quit; ++i) {
-        headlessAdvanceClock();
-        if (!runFrameIteration(run.state)) run.quit = true;
-    }
-}
 
 void writeShot(Run& run, const ScriptCommand& cmd) {
     std::vector<uint32_t> pixels;
@@ -87,14 +90,18 @@ bool runCommand(Run& run, const ScriptCommand& cmd) {
             if (cmd.kind == CommandKind::Resize) headlessSetClientSize(cmd.width, cmd.height);
             for (const WindowMessage& m : cmd.messages) headlessQueueMessage(m);
             return true;
-        case CommandKind::AnswerFolder: headlessQueueFolderAnswer(cmd.folder); return true;
+        case CommandKind::AnswerFolder:
+            if (cmd.picker) headlessQueueFolderPicker();
+            else headlessQueueFolderAnswer(cmd.folder);
+            return true;
         case CommandKind::AnswerBox: headlessQueueBoxAnswer(cmd.box); return true;
         case CommandKind::AnswerOpen: headlessQueueOpenAnswer(cmd.openSucceeds); return true;
-        case CommandKind::Frame: runFrames(run, cmd.count); return true;
+        case CommandKind::Frame: run.framesOwed = cmd.count; return true;
         case CommandKind::Shot: writeShot(run, cmd); return true;
         case CommandKind::PrintStatus: run.out << "status: " << run.state.statusLine << "\n"; return true;
         case CommandKind::PrintTitle: run.out << "title: " << platformWindowTitle() << "\n"; return true;
         case CommandKind::PrintCursor: run.out << "cursor: " << cursorName(headlessCursor()) << "\n"; return true;
+        case CommandKind::PrintPicker: run.out << "picker: " << pickerJson(headlessOpenPicker()) << "\n"; return true;
         case CommandKind::PrintState: run.out << stateJson(run.state, cmd.keys) << "\n"; return true;
         case CommandKind::PrintObject: run.out << objectJson(run.state, cmd.index) << "\n"; return true;
         case CommandKind::ExpectStatus:
@@ -108,6 +115,44 @@ bool runCommand(Run& run, const ScriptCommand& cmd) {
         }
     }
     return true;
+}
+
+// Takes the next command and runs it (a `frame N` only owes its frames).
+// False once the script is over or has failed.
+bool takeCommand(Run& run) {
+    if (run.failed || run.next >= run.commands.size()) return false;
+    if (!runCommand(run, run.commands[run.next++])) run.failed = true;
+    return !run.failed;
+}
+
+void runScript(Run& run) {
+    for (;;) {
+        if (run.framesOwed > 0) {
+            --run.framesOwed;
+            if (run.quit) continue;  // after the quit no frame runs
+            headlessAdvanceClock();
+            if (!runFrameIteration(run.state)) run.quit = true;
+            continue;
+        }
+        if (!takeCommand(run)) return;
+    }
+}
+
+// The modal loop's wait: the script goes on until a frame is owed, which
+// becomes one iteration of that loop. Time passes for the program meanwhile,
+// as it does while a user answers a dialog.
+bool modalWait(Run& run) {
+    for (;;) {
+        if (run.framesOwed > 0) {
+            --run.framesOwed;
+            headlessAdvanceClock();
+            return true;
+        }
+        if (!takeCommand(run)) {
+            if (!run.failed) run.out << "warning: the script ended with the folder picker open; it is cancelled\n";
+            return false;
+        }
+    }
 }
 
 void warnLeftovers(std::ostream& out) {
@@ -209,14 +254,15 @@ int runDriverScript(const DriverOptions& options, const std::string& scriptText,
         headlessSetOutput(nullptr);
         return 1;
     }
-    Run run{state, out};
-    for (const ScriptCommand& cmd : commands) {
-        if (!runCommand(run, cmd)) {
-            shutDown(state);
-            out.flush();
-            headlessSetOutput(nullptr);
-            return 3;
-        }
+    Run run{state, out, commands};
+    headlessSetModalWait([&run] { return modalWait(run); });
+    runScript(run);
+    headlessSetModalWait(nullptr);
+    if (run.failed) {
+        shutDown(state);
+        out.flush();
+        headlessSetOutput(nullptr);
+        return 3;
     }
     warnLeftovers(out);
     shutDown(state);

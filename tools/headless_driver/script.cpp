@@ -15,7 +15,7 @@ struct KeyName {
     int code;
 };
 
-constexpr std::array<KeyName, 12> kNamedKeys{{
+constexpr std::array<KeyName, 14> kNamedKeys{{
     {"TAB", vk::Tab},
     {"DELETE", vk::Delete},
     {"ESCAPE", vk::Escape},
@@ -28,6 +28,8 @@ constexpr std::array<KeyName, 12> kNamedKeys{{
     {"RIGHT", vk::Right},
     {"UP", vk::Up},
     {"DOWN", vk::Down},
+    {"HOME", vk::Home},
+    {"END", vk::End},
 }};
 
 // One line being parsed: its number for errors, and the first error seen.
@@ -244,6 +246,17 @@ bool parseLine(LineParser& p, std::string_view text, ScriptCommand& cmd) {
         return true;
     }
 
+    if (word == "wheel") {
+        if (!expectArgCount(p, args, 2, 2, "wheel DX DY")) return false;
+        WindowMessage m;
+        m.kind = MessageKind::MouseWheel;
+        if (!parseInt(args[1], m.wheelX) || !parseInt(args[2], m.wheelY))
+            return p.fail("the wheel turns must be integers");
+        cmd.kind = CommandKind::Input;
+        cmd.messages.push_back(m);  // placed at the last move by parseScript
+        return true;
+    }
+
     if (word == "key" || word == "keyup" || word == "press") {
         bool isKey = word == "key";
         if (!expectArgCount(p, args, 1, isKey ? 2 : 1, isKey ? "key NAME [repeat]" : std::string(word) + " NAME"))
@@ -300,9 +313,11 @@ bool parseLine(LineParser& p, std::string_view text, ScriptCommand& cmd) {
     }
 
     if (word == "answer-folder") {
-        if (!expectArgCount(p, args, 0, 1, "answer-folder [PATH]")) return false;
+        if (!expectArgCount(p, args, 0, 1, "answer-folder [PATH|--picker]")) return false;
         cmd.kind = CommandKind::AnswerFolder;
-        if (args.size() == 2) {
+        if (args.size() == 2 && args[1] == "--picker") {
+            cmd.picker = true;
+        } else if (args.size() == 2) {
             if (args[1].empty()) return p.fail("empty folder path");
             cmd.folder = absoluteFrom(p.context->baseDir, args[1]);
         }
@@ -345,13 +360,14 @@ bool parseLine(LineParser& p, std::string_view text, ScriptCommand& cmd) {
     }
 
     if (word == "print") {
-        if (args.size() < 2) return p.fail("usage: print status|title|cursor|state [KEY...]|object N");
+        if (args.size() < 2) return p.fail("usage: print status|title|cursor|picker|state [KEY...]|object N");
         const std::string& what = args[1];
-        if (what == "status" || what == "title" || what == "cursor") {
+        if (what == "status" || what == "title" || what == "cursor" || what == "picker") {
             if (!expectArgCount(p, args, 1, 1, "print " + what)) return false;
-            cmd.kind = what == "status" ? CommandKind::PrintStatus
+            cmd.kind = what == "status"  ? CommandKind::PrintStatus
                        : what == "title" ? CommandKind::PrintTitle
-                                         : CommandKind::PrintCursor;
+                       : what == "cursor" ? CommandKind::PrintCursor
+                                          : CommandKind::PrintPicker;
             return true;
         }
         if (what == "state") {
@@ -399,6 +415,7 @@ bool parseScript(std::string_view script, const ScriptContext& context, std::vec
     error.clear();
     int lineNumber = 0;
     size_t pos = 0;
+    int mouseX = 0, mouseY = 0;  // the last `move`, where the wheel turns
     while (pos < script.size()) {
         size_t end = script.find('\n', pos);
         if (end == std::string_view::npos) end = script.size();
@@ -418,6 +435,15 @@ bool parseScript(std::string_view script, const ScriptContext& context, std::vec
         if (!parseLine(p, line, cmd)) {
             error = p.error;
             return false;
+        }
+        for (WindowMessage& m : cmd.messages) {
+            if (m.kind == MessageKind::MouseMove) {
+                mouseX = m.x;
+                mouseY = m.y;
+            } else if (m.kind == MessageKind::MouseWheel) {
+                m.x = mouseX;
+                m.y = mouseY;
+            }
         }
         out.push_back(std::move(cmd));
     }

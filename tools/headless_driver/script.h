@@ -22,7 +22,7 @@
 enum class CommandKind {
     Input,         // queues `messages`
     Resize,        // width, height
-    AnswerFolder,  // folder (empty optional: cancel)
+    AnswerFolder,  // picker, else folder (empty optional: cancel)
     AnswerBox,     // box
     AnswerOpen,    // openSucceeds
     Frame,         // count
@@ -30,6 +30,7 @@ enum class CommandKind {
     PrintStatus,
     PrintTitle,
     PrintCursor,
+    PrintPicker,
     PrintState,    // keys (empty: every key)
     PrintObject,   // index
     ExpectStatus,  // text
@@ -43,6 +44,7 @@ struct ScriptCommand {
     std::vector<WindowMessage> messages;
     int width = 0, height = 0;
     std::optional<std::string> folder;
+    bool picker = false;  // answer-folder --picker
     BoxAnswer box = BoxAnswer::Yes;
     bool openSucceeds = true;
     int count = 1;
@@ -64,5 +66,6 @@ bool parseScript(std::string_view script, const ScriptContext& context,
                  std::vector<ScriptCommand>& out, std::string& error);
 
 // The virtual-key code of a key name (A-Z, 0-9, F1-F12, TAB, DELETE, ESCAPE,
-// RETURN, BACK, SPACE, SHIFT, CONTROL, LEFT, RIGHT, UP, DOWN); -1 otherwise.
+// RETURN, BACK, SPACE, SHIFT, CONTROL, LEFT, RIGHT, UP, DOWN, HOME, END); -1
+// otherwise.
 int keyCodeForName(std::string_view name);

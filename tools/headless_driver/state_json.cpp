@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "platform/common/folder_browser.h"
 #include "platform/platform.h"
 
 namespace {
@@ -312,4 +313,38 @@ void writeObjectJson(JsonWriter& w, const SceneObject& o) {
     s("text", o.text);
     f("textSize", o.textSize);
     jsonEndObject(w);
+}
+
+std::string pickerJson(const FolderBrowser* picker) {
+    if (!picker) return "null";
+    const FolderBrowser& b = *picker;
+    JsonWriter w;
+    jsonBeginObject(w);
+    jsonKey(w, "title");
+    jsonString(w, b.title);
+    jsonKey(w, "folders");
+    writeStrings(w, b.listing.names);
+    jsonKey(w, "readable");
+    jsonBool(w, b.listing.readable);
+    jsonKey(w, "cut");
+    jsonBool(w, b.listing.cut);
+    jsonKey(w, "selected");
+    jsonInt(w, b.selected);
+    jsonKey(w, "scroll");
+    jsonInt(w, b.scroll);
+    jsonKey(w, "focus");
+    jsonString(w, b.focus == BrowserFocus::List ? "list" : "field");
+    jsonKey(w, "fieldAllSelected");
+    jsonBool(w, b.fieldAllSelected);
+    jsonKey(w, "message");
+    jsonString(w, b.message);
+    // The paths last: a test's expected output may match up to them.
+    jsonKey(w, "shown");
+    jsonString(w, b.shown);
+    jsonKey(w, "field");
+    jsonString(w, b.field);
+    jsonKey(w, "cursor");
+    jsonInt(w, int64_t(b.cursor));
+    jsonEndObject(w);
+    return w.text;
 }

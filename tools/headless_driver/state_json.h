@@ -15,6 +15,8 @@
 #include "core/editor_state.h"
 #include "headless_driver/json_writer.h"
 
+struct FolderBrowser;
+
 bool isStateKey(std::string_view key);
 // Every key, in the order `print state` writes them.
 std::vector<std::string> stateKeys();
@@ -23,3 +25,7 @@ std::string stateJson(const EditorState& state, const std::vector<std::string>& 
 // Every field of one object; "null" when the index is not an object's.
 std::string objectJson(const EditorState& state, int index);
 void writeObjectJson(JsonWriter& w, const SceneObject& object);
+// `print picker`: the in-app folder picker's model (title, sub-folders,
+// selection, scroll, focus, message, then the shown folder, the field and
+// its cursor); "null" when no picker is open.
+std::string pickerJson(const FolderBrowser* picker);

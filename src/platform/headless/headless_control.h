@@ -11,15 +11,21 @@
 // as held once platformPollMessage has handed out their KeyDown message and
 // until it hands out their KeyUp, so a handler sees exactly what a real
 // keyboard would have reported at that point of the queue.
+//
+// Like the window build, every dialog leaves an AllKeysUp message at the
+// front of the queue when it closes.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
+
+struct FolderBrowser;
 
 // The counter runs at one count per nanosecond.
 constexpr int64_t kHeadlessCounterFrequency = 1'000'000'000;
@@ -43,13 +49,26 @@ bool headlessWindowCreated();
 CursorKind headlessCursor();
 bool headlessMouseCaptured();
 
-// The last frame given to platformPresent with a size of at least 1 x 1.
-// False (and nothing set) before the first such frame.
+// What the window shows: the last frame given to platformPresent with a size
+// of at least 1 x 1, or, while the in-app folder picker is up (and until the
+// program presents again), the picker over it. False (and nothing set)
+// before anything was shown.
 bool headlessLastFrame(std::vector<uint32_t>& pixels, int& width, int& height);
 
 // Queued answers; each request takes the oldest answer of its kind.
 // A folder answer without a value cancels the picker.
 void headlessQueueFolderAnswer(std::optional<std::string> folder);
+// The next folder question opens the program's own folder picker, which
+// takes the queued window messages as a user's input (and answers what the
+// user picks in it). Each of its frames is drawn and shown; when it has
+// handled every queued message it calls the modal wait (below) for more.
+void headlessQueueFolderPicker();
+// The driver's side of a modal loop: runs the script on until its next frame
+// and answers true, or answers false when the script has ended (the picker
+// then cancels). Unset, a picker cancels at once.
+void headlessSetModalWait(std::function<bool()> wait);
+// The picker on screen, or null when none is open.
+const FolderBrowser* headlessOpenPicker();
 void headlessQueueBoxAnswer(BoxAnswer answer);
 void headlessQueueOpenAnswer(bool succeeds);
 size_t headlessQueuedFolderAnswers();

@@ -9,10 +9,18 @@
 #include <system_error>
 
 #include "platform/common/common.h"
+#include "platform/common/folder_browser.h"
+#include "platform/common/modal_ui.h"
 #include "platform/headless/headless_control.h"
 #include "platform/platform.h"
 
 namespace {
+
+// One queued answer to a folder question.
+struct FolderAnswer {
+    bool picker = false;                // open the in-app picker
+    std::optional<std::string> folder;  // else: this folder, or cancel
+};
 
 struct HeadlessWindow {
     bool created = false;
@@ -28,11 +36,16 @@ struct HeadlessWindow {
     int64_t counter = 0;
     int64_t frameCounts = kHeadlessCounterFrequency / 60;
 
-    std::vector<uint32_t> lastFrame;
+    std::vector<uint32_t> lastFrame;  // the program's, under a dialog's backdrop
     int lastFrameWidth = 0;
     int lastFrameHeight = 0;
+    std::vector<uint32_t> screen;     // what the window shows
+    int screenWidth = 0;
+    int screenHeight = 0;
 
-    std::deque<std::optional<std::string>> folderAnswers;
+    std::deque<FolderAnswer> folderAnswers;
+    std::function<bool()> modalWait;
+    const FolderBrowser* picker = nullptr;
     std::deque<BoxAnswer> boxAnswers;
     std::deque<bool> openAnswers;
 
@@ -57,6 +70,56 @@ std::string driverDir() {
     return exe.parent_path().string();
 }
 
+// Every dialog, however it ends: the first message after it releases every key.
+void dialogClosed() {
+    WindowMessage released;
+    released.kind = MessageKind::AllKeysUp;
+    window().messages.push_front(released);
+}
+
+void showPicker(const FolderBrowser& browser) {
+    HeadlessWindow& w = window();
+    if (w.clientWidth < 1 || w.clientHeight < 1) return;  // minimised: nothing is shown
+    w.screen.assign(size_t(w.clientWidth) * size_t(w.clientHeight), 0);
+    w.screenWidth = w.clientWidth;
+    w.screenHeight = w.clientHeight;
+    PixelTarget target{w.screen.data(), w.screenWidth, w.screenHeight};
+    drawDialogBackdrop(target, w.lastFrame.empty() ? nullptr : w.lastFrame.data(), w.lastFrameWidth,
+                       w.lastFrameHeight);
+    drawFolderBrowser(target, browser, layoutFolderBrowser(browser, w.screenWidth, w.screenHeight));
+}
+
+// The in-app picker's loop: the queued messages are the user's input, one
+// iteration per frame of the script. A close of the window cancels it and
+// stays queued for the program, as in the window build.
+std::string runPicker(const std::string& title) {
+    HeadlessWindow& w = window();
+    FolderBrowser browser = openFolderBrowser(title, folderBrowserStartFolder());
+    w.picker = &browser;
+    struct Closed {
+        ~Closed() { window().picker = nullptr; }
+    } closed;
+    for (;;) {
+        WindowMessage m;
+        while (platformPollMessage(m)) {
+            if (m.kind == MessageKind::Destroy || m.kind == MessageKind::Quit) {
+                w.messages.push_front(std::move(m));
+                return std::string();
+            }
+            const FolderBrowserLayout layout = layoutFolderBrowser(browser, w.clientWidth, w.clientHeight);
+            const BrowserOutcome outcome = browserMessage(browser, layout, m, w.ctrlHeld);
+            if (outcome == BrowserOutcome::Chosen) return browser.chosen;
+            if (outcome == BrowserOutcome::Cancelled) return std::string();
+        }
+        showPicker(browser);
+        if (!w.modalWait) {
+            headlessOutput() << "warning: nothing drives the folder picker \"" << title << "\"; it is cancelled\n";
+            return std::string();
+        }
+        if (!w.modalWait()) return std::string();
+    }
+}
+
 std::string normalFolder(const std::filesystem::path& p) {
     std::error_code ec;
     std::filesystem::path abs = std::filesystem::absolute(p, ec);
@@ -72,6 +135,7 @@ std::string normalFolder(const std::filesystem::path& p) {
 
 void headlessReset(int clientWidth, int clientHeight, double frameSeconds) {
     window() = HeadlessWindow{};
+    forgetChosenFolder();
     window().clientWidth = clientWidth;
     window().clientHeight = clientHeight;
     window().frameCounts = countsFor(frameSeconds);
@@ -96,16 +160,19 @@ bool headlessMouseCaptured() { return window().captured; }
 
 bool headlessLastFrame(std::vector<uint32_t>& pixels, int& width, int& height) {
     const HeadlessWindow& w = window();
-    if (w.lastFrameWidth < 1 || w.lastFrameHeight < 1) return false;
-    pixels = w.lastFrame;
-    width = w.lastFrameWidth;
-    height = w.lastFrameHeight;
+    if (w.screenWidth < 1 || w.screenHeight < 1) return false;
+    pixels = w.screen;
+    width = w.screenWidth;
+    height = w.screenHeight;
     return true;
 }
 
 void headlessQueueFolderAnswer(std::optional<std::string> folder) {
-    window().folderAnswers.push_back(std::move(folder));
+    window().folderAnswers.push_back(FolderAnswer{false, std::move(folder)});
 }
+void headlessQueueFolderPicker() { window().folderAnswers.push_back(FolderAnswer{true, std::nullopt}); }
+void headlessSetModalWait(std::function<bool()> wait) { window().modalWait = std::move(wait); }
+const FolderBrowser* headlessOpenPicker() { return window().picker; }
 void headlessQueueBoxAnswer(BoxAnswer answer) { window().boxAnswers.push_back(answer); }
 void headlessQueueOpenAnswer(bool succeeds) { window().openAnswers.push_back(succeeds); }
 size_t headlessQueuedFolderAnswers() { return window().folderAnswers.size(); }
@@ -168,6 +235,9 @@ void platformPresent(const uint32_t* pixels, int width, int height) {
     w.lastFrame.assign(pixels, pixels + size_t(width) * size_t(height));
     w.lastFrameWidth = width;
     w.lastFrameHeight = height;
+    w.screen = w.lastFrame;
+    w.screenWidth = width;
+    w.screenHeight = height;
 }
 
 void platformCaptureMouse(bool capture) { window().captured = capture; }
@@ -189,6 +259,7 @@ BoxAnswer platformMessageBox(const std::string&, const std::string& caption, Box
     }
     // A box without a Cancel button cannot answer Cancel; closing it is No.
     if (buttons == BoxButtons::YesNo && answer == BoxAnswer::Cancel) answer = BoxAnswer::No;
+    dialogClosed();
     return answer;
 }
 
@@ -196,11 +267,15 @@ std::string platformChooseFolder(const std::string& title) {
     HeadlessWindow& w = window();
     if (w.folderAnswers.empty()) {
         headlessOutput() << "warning: no queued answer for folder picker \"" << title << "\"\n";
+        dialogClosed();
         return std::string();
     }
-    std::optional<std::string> answer = std::move(w.folderAnswers.front());
+    FolderAnswer answer = std::move(w.folderAnswers.front());
     w.folderAnswers.pop_front();
-    return answer.value_or(std::string());
+    const std::string chosen = answer.picker ? runPicker(title) : answer.folder.value_or(std::string());
+    dialogClosed();
+    if (!chosen.empty()) rememberChosenFolder(chosen);
+    return chosen;
 }
 
 bool headlessOpenRequest(const std::string& path) {

@@ -4,13 +4,17 @@
 // until it is answered. Input meant for the editor is not delivered while a
 // dialog is up; a request to close the window answers the dialog as Esc
 // would and is kept, so the program quits right after.
-#include <filesystem>
+//
+// The keys: a dialog's loop takes the releases of the keys that were down
+// when it opened (the O of Ctrl+O is let go while the picker is up), and the
+// program would keep them held for ever. So each dialog, however it ends,
+// leaves an AllKeysUp message as the first thing the program sees after it.
 #include <optional>
-#include <system_error>
 #include <vector>
 
 #include "platform/common/common.h"
-#include "platform/sdl/modal_ui.h"
+#include "platform/common/folder_browser.h"
+#include "platform/common/modal_ui.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {
@@ -78,31 +82,83 @@ std::optional<Result> handleWaitingEvents(Handle handle) {
     return std::nullopt;
 }
 
-std::string runFolderEntry(const std::string& title) {
-    FolderEntryModel entry;
-    entry.title = title;
-    std::error_code ec;
-    std::filesystem::path cwd = std::filesystem::current_path(ec);
-    if (!ec) entry.text = cwd.string() + (cwd.string() == "/" ? "" : "/");
+// Lives as long as one dialog: at its end, whichever way it ends, every key
+// counts as released before any message that waited behind the dialog.
+struct DialogKeys {
+    DialogKeys() = default;
+    DialogKeys(const DialogKeys&) = delete;
+    DialogKeys& operator=(const DialogKeys&) = delete;
+    ~DialogKeys() {
+        WindowMessage released;
+        released.kind = MessageKind::AllKeysUp;
+        sdlBackend().ready.push_front(released);
+    }
+};
+
+// The program's own folder browser, fed with this loop's events.
+std::string runFolderBrowser(const std::string& title) {
+    FolderBrowser browser = openFolderBrowser(title, folderBrowserStartFolder());
+    int width = 0, height = 0;
+    auto give = [&](const WindowMessage& m, bool ctrl) -> std::optional<std::string> {
+        // The layout of what the user saw, for this message: an earlier one
+        // of the same batch may have changed the list.
+        const BrowserOutcome outcome = browserMessage(browser, layoutFolderBrowser(browser, width, height), m, ctrl);
+        if (outcome == BrowserOutcome::Chosen) return browser.chosen;
+        if (outcome == BrowserOutcome::Cancelled) return std::string();
+        return std::nullopt;
+    };
     auto handle = [&](const SDL_Event& e) -> std::optional<std::string> {
         if (isCloseRequest(e)) {
             keepCloseRequest(e);
             return std::string();
         }
-        if (e.type == SDL_KEYDOWN) {
-            EntryOutcome outcome = folderEntryKey(entry, sdlVirtualKey(e.key.keysym));
-            if (outcome == EntryOutcome::Accepted) return folderEntryPath(entry);
-            if (outcome == EntryOutcome::Cancelled) return std::string();
-        } else if (e.type == SDL_TEXTINPUT) {
-            const std::string text = e.text.text;
-            for (size_t i = 0; i < text.size();) folderEntryChar(entry, commonNextCodePoint(text, i));
-        } else {
-            discard(e);
+        WindowMessage m;
+        switch (e.type) {
+            case SDL_KEYDOWN:
+                // Alt combinations stay the desktop's, as in the editor.
+                if (e.key.keysym.mod & KMOD_ALT) return std::nullopt;
+                m.kind = MessageKind::KeyDown;
+                m.key = sdlVirtualKey(e.key.keysym);
+                m.repeat = e.key.repeat != 0;
+                return give(m, (e.key.keysym.mod & KMOD_CTRL) != 0);
+            case SDL_TEXTINPUT: {
+                if (sdlBackend().modifiers & KMOD_LALT) return std::nullopt;
+                const std::string text = e.text.text;
+                m.kind = MessageKind::Char;
+                for (size_t i = 0; i < text.size();) {
+                    m.character = commonNextCodePoint(text, i);
+                    if (std::optional<std::string> done = give(m, false)) return done;
+                }
+                return std::nullopt;
+            }
+            case SDL_MOUSEMOTION:
+                m.kind = MessageKind::MouseMove;
+                m.x = e.motion.x;
+                m.y = e.motion.y;
+                return give(m, false);
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button != SDL_BUTTON_LEFT) return std::nullopt;
+                m.kind = e.type == SDL_MOUSEBUTTONUP                          ? MessageKind::LeftUp
+                         : e.button.clicks >= 2 && e.button.clicks % 2 == 0 ? MessageKind::LeftDoubleClick
+                                                                              : MessageKind::LeftDown;
+                m.x = e.button.x;
+                m.y = e.button.y;
+                return give(m, false);
+            case SDL_MOUSEWHEEL:
+                m.kind = MessageKind::MouseWheel;
+                m.wheelX = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.x : e.wheel.x;
+                m.wheelY = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+                SDL_GetMouseState(&m.x, &m.y);
+                return give(m, false);
+            default: discard(e); return std::nullopt;
         }
-        return std::nullopt;
     };
     for (;;) {
-        showDialogFrame([&](PixelTarget t, int w, int h) { drawFolderEntry(t, entry, layoutFolderEntry(w, h)); });
+        platformClientSize(width, height);
+        showDialogFrame([&](PixelTarget t, int w, int h) {
+            drawFolderBrowser(t, browser, layoutFolderBrowser(browser, w, h));
+        });
         if (std::optional<std::string> done = handleWaitingEvents<std::string>(handle)) return *done;
     }
 }
@@ -113,6 +169,7 @@ BoxAnswer platformMessageBox(const std::string& text, const std::string& caption
                              BoxAnswer defaultAnswer) {
     MessageBoxModel box = makeMessageBox(text, caption, buttons, defaultAnswer);
     if (!sdlBackend().window) return box.defaultAnswer;
+    DialogKeys keys;
     int pressed = -1;  // the button the left press began on
     MessageBoxLayout layout;
     auto handle = [&](const SDL_Event& e) -> std::optional<BoxAnswer> {
@@ -150,8 +207,12 @@ BoxAnswer platformMessageBox(const std::string& text, const std::string& caption
 }
 
 std::string platformChooseFolder(const std::string& title) {
+    // An outside picker takes the focus and the keys' releases as surely as
+    // the program's own one does.
+    DialogKeys keys;
     std::string chosen;
-    if (commonChooseFolderExternal(title, chosen, pumpWhileOutsidePickerRuns)) return chosen;
-    if (!sdlBackend().window) return std::string();
-    return runFolderEntry(title);
+    if (!commonChooseFolderExternal(title, chosen, pumpWhileOutsidePickerRuns))
+        chosen = sdlBackend().window ? runFolderBrowser(title) : std::string();
+    if (!chosen.empty()) rememberChosenFolder(chosen);
+    return chosen;
 }

@@ -111,6 +111,10 @@ bool sdlTranslateEvent(const SDL_Event& e, WindowMessage& out) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     out.kind = MessageKind::Paint;
                     return true;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    // The releases of the keys held now go to another window.
+                    out.kind = MessageKind::AllKeysUp;
+                    return true;
                 case SDL_WINDOWEVENT_CLOSE:
                     if (b.destroySent) return false;
                     b.destroySent = true;

@@ -1,7 +1,8 @@
-// The platform's own modal dialogs, as data: the message box and the in-app
-// folder picker. No SDL here: the rules (which key answers what, where each
-// button lies) and the drawing into a pixel buffer are plain functions, and
-// sdl_dialogs.cpp runs them in a small event loop of its own.
+// The platform's own modal dialogs, as data: the message box here, the
+// in-app folder picker in folder_browser.h. No window system here: the rules
+// (which key answers what, where each button lies) and the drawing into a
+// pixel buffer are plain functions, which the backends run in small loops of
+// their own (sdl_dialogs.cpp; the headless backend for the in-app picker).
 //
 // Both are drawn in the look of the editor's overlays: the last frame the
 // program presented, darkened, and over it a bevelled box with a yellow
@@ -50,36 +51,43 @@ std::optional<BoxAnswer> messageBoxClick(const MessageBoxModel& box, const Messa
 int messageBoxButtonAt(const MessageBoxLayout& layout, int x, int y);  // -1 none
 void drawMessageBox(PixelTarget target, const MessageBoxModel& box, const MessageBoxLayout& layout);
 
-// --- In-app folder picker -------------------------------------------------------
-
-struct FolderEntryModel {
-    std::string title;
-    std::string text;   // the folder path being typed
-    std::string error;  // shown under the entry after a refused Enter
-};
-
-enum class EntryOutcome { Pending, Accepted, Cancelled };
-
-// How long a typed path may grow, in bytes.
-constexpr size_t kFolderEntryLimit = 4096;
-
-struct FolderEntryLayout {
-    ModalRect box;
-    ModalRect entry;
-};
-FolderEntryLayout layoutFolderEntry(int width, int height);
-
-// Backspace removes the last code point; Enter accepts when the text names
-// an existing folder (else sets the error and stays open); Esc cancels.
-EntryOutcome folderEntryKey(FolderEntryModel& entry, int virtualKey);
-// Appends a typed character; control characters are ignored.
-void folderEntryChar(FolderEntryModel& entry, uint32_t codePoint);
-// The accepted folder: absolute and lexically normal, "~/" meaning $HOME.
-std::string folderEntryPath(const FolderEntryModel& entry);
-void drawFolderEntry(PixelTarget target, const FolderEntryModel& entry, const FolderEntryLayout& layout);
-
 // --- Shared -------------------------------------------------------------------
 
 // The background of a dialog: the last presented frame, darkened, placed at
 // the top left of a target of the current size; the rest filled.
 void drawDialogBackdrop(PixelTarget target, const uint32_t* lastFrame, int lastWidth, int lastHeight);
+
+// The pieces of the overlay look, for the dialogs' own drawing. Every fill
+// is clipped to the target.
+namespace modal {
+constexpr uint32_t kBoxFill = 0x312924;
+constexpr uint32_t kBoxHighlight = 0x786A60;
+constexpr uint32_t kSecondRow = 0x443B36;
+constexpr uint32_t kShade = 0x14100D;
+constexpr uint32_t kTitleColor = 0xFFE278;
+constexpr uint32_t kBodyColor = 0xBEC6D2;
+constexpr uint32_t kHintColor = 0x9AA4B0;
+constexpr uint32_t kErrorColor = 0xFF7A6A;
+constexpr uint32_t kEntryFill = 0x1E1916;
+constexpr uint32_t kEntryHighlight = 0xFFAA69;
+constexpr uint32_t kEntryText = 0xE8EEF4;
+
+constexpr int kPad = 18;         // inner margin of a box
+constexpr int kTitleTop = 14;    // title row, from the box's top
+constexpr int kButtonHeight = 30;
+constexpr int kEdgeMargin = 8;   // a box never touches the window edge
+
+void fill(PixelTarget target, ModalRect rect, uint32_t color);
+// Fill, top row and left column in the highlight, second row darker, bottom
+// row and right column in shade: the editor's bevelled panel.
+void bevel(PixelTarget target, ModalRect rect, uint32_t face, uint32_t highlight);
+// A sunken entry field: dark fill, orange top and left edge.
+void entryField(PixelTarget target, ModalRect rect);
+// The editor's button: shadow, face (orange for the default one), label
+// centred. A disabled button is drawn flat with a dim label.
+void button(PixelTarget target, ModalRect rect, const char* label, bool isDefault, bool hovered,
+            bool enabled = true);
+// A box of the given size centred in a window, kept kEdgeMargin inside it
+// and narrowed to fit.
+ModalRect centredBox(int width, int height, int boxWidth, int boxHeight);
+}  // namespace modal
