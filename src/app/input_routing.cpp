@@ -32,6 +32,13 @@ void requestQuit(EditorState& state) {
     platformPostQuit();
 }
 
+// Ctrl+Z reaches the undo even while a search is being typed, and it closes
+// the search whether or not there is anything to undo.
+void closeSearchAndUndo(EditorState& state) {
+    state.componentSearchOpen = false;
+    undoLast(state);
+}
+
 void keyDownMessage(EditorState& state, const WindowMessage& m) {
     const int key = m.key;
     if (hubShown(state)) {
@@ -61,9 +68,7 @@ void keyDownMessage(EditorState& state, const WindowMessage& m) {
         if (key == vk::Return) inspectorSearchEnter(state);
         else if (key == vk::Escape) inspectorSearchClose(state);
         else if (key == vk::Back) utf8::popBack(state.componentSearchText);
-        // Ctrl+Z undoes even while typing a search, and closing the search is
-        // part of every undo.
-        else if (key == vk::letter('Z') && platformCtrlHeld() && !m.repeat && !state.gameRuntime) undoLast(state);
+        else if (key == vk::letter('Z') && platformCtrlHeld() && !m.repeat && !state.gameRuntime) closeSearchAndUndo(state);
         return;
     }
     if (blueprintShown(state)) {

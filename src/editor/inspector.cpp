@@ -74,7 +74,7 @@ struct Panel {
     }
     void slider(int s, std::string_view label, float v, int action) {
         drawSliderRow(fb, x0, s, label, v);
-        region(Rect{x0 + 88, s + 1, x0 + 244, s + 20}, action);
+        region(sliderRegion(x0 + 88, s), action);
     }
     // A wheel and its two sliders, as the Camera and Color Script sections
     // lay them out; returns the section's expanded height.
@@ -282,6 +282,16 @@ void drawHeader(FrameBuffer& fb, const SceneObject& o, int left, int x0, int rig
 }
 
 }  // namespace
+
+Rect sliderRegion(int trackLeft, int s) {
+    return Rect{trackLeft - kSliderGrabMargin, s + 1, trackLeft + 156 + kSliderGrabMargin, s + 20};
+}
+
+float sliderValueAt(const Rect& region, int x) {
+    const int left = region.left + kSliderGrabMargin;
+    const int width = std::max(region.width() - 2 * kSliderGrabMargin, 1);
+    return std::clamp(float(x - left) / float(width), 0.0f, 1.0f);
+}
 
 Rect inspectorNameFieldRect(int inspectorLeft) { return Rect{inspectorLeft + 46, 93, inspectorLeft + 230, 114}; }
 

@@ -38,6 +38,15 @@ constexpr int kTextToggle = 55, kTextValue = 56, kTextSize = 57;
 
 constexpr int kInspectorFirstSectionTop = 162;
 
+// A slider answers presses a little beyond both ends of its track, so that
+// the ends themselves (0.00 and 1.00) can be set: the track's last pixel
+// alone would give 155/156. A press's value is taken along the track.
+constexpr int kSliderGrabMargin = 12;
+// The press area of a slider whose track starts at trackLeft on row s.
+Rect sliderRegion(int trackLeft, int s);
+// The value a press at x gives on a slider of that press area, in [0, 1].
+float sliderValueAt(const Rect& region, int x);
+
 // Draws the Inspector content below its title for a W x H frame and rebuilds
 // state.inspectorClickRegions; draws nothing more (and records no region)
 // when no valid object is selected.

@@ -135,11 +135,6 @@ bool isKnownAction(int action) {
     }
 }
 
-float sliderValue(const Rect& track, int x) {
-    const int width = track.width() < 2 ? 1 : track.width();
-    return std::clamp(float(x - track.left) / float(width), 0.0f, 1.0f);
-}
-
 // The wheel's centre is the middle of its region, its radius half the width.
 PackedColor wheelValue(const Rect& region, int x, int y) {
     const double cx = (region.left + region.right) / 2.0;
@@ -198,7 +193,7 @@ void act(EditorState& state, int action, const Rect& region, int x, int y) {
     for (const Slide& s : kSlides) {
         if (s.action != action) continue;
         pushUndo(state, s.undoLabel);
-        const float v = sliderValue(region, x);
+        const float v = sliderValueAt(region, x);
         o.*s.field = s.inverted ? 1.0f - v : v;
         setStatus(state, s.message);
         return;
