@@ -221,8 +221,12 @@ void act(EditorState& state, int action, const Rect& region, int x, int y) {
             return;
         case ia::kAnimationType:
             pushUndo(state, "Change animation type");
-            // Any stored type, negative or past bounce, lands on one of the three.
-            o.animationType = AnimationType(((int64_t(o.animationType) + 1) % 3 + 3) % 3);
+            // A stored type outside the three shows and behaves as rotation, so
+            // it steps on from rotation.
+            {
+                const bool known = o.animationType >= kAnimationRotation && o.animationType <= kAnimationBounce;
+                o.animationType = ((known ? o.animationType : kAnimationRotation) + 1) % 3;
+            }
             setStatus(state, std::string("Animation type: ") + animationTypeName(o.animationType));
             return;
         case ia::kTextureMode:
