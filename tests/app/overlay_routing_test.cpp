@@ -43,13 +43,14 @@ protected:
             deliver(m);
         }
     }
-    void doubleClick(int x, int y) {
+    void mouse(MessageKind kind, int x, int y) {
         WindowMessage m;
-        m.kind = MessageKind::LeftDoubleClick;
+        m.kind = kind;
         m.x = x;
         m.y = y;
         deliver(m);
     }
+    void doubleClick(int x, int y) { mouse(MessageKind::LeftDoubleClick, x, y); }
     // Backspace n times, the new text, Enter.
     void retype(int backspaces, const std::string& text) {
         for (int i = 0; i < backspaces; ++i) press(vk::Back);
@@ -57,13 +58,8 @@ protected:
         press(vk::Return);
     }
     void click(int x, int y) {
-        WindowMessage m;
-        m.kind = MessageKind::LeftDown;
-        m.x = x;
-        m.y = y;
-        deliver(m);
-        m.kind = MessageKind::LeftUp;
-        deliver(m);
+        mouse(MessageKind::LeftDown, x, y);
+        mouse(MessageKind::LeftUp, x, y);
     }
 };
 
