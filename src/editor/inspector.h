@@ -53,8 +53,8 @@ float sliderValueAt(const Rect& region, int x);
 void drawInspector(EditorState& state);
 
 // A left press at (x, y), step 10 of the press dispatch. Not taken outside
-// the Inspector panel (inspectorLeft <= x < W, 42 <= y < bottomTop); taken,
-// with or without an effect, everywhere inside it.
+// the Inspector panel (inspectorLeft <= x < W, 42 <= y < bottomTop) nor in
+// the game runtime; taken, with or without an effect, everywhere inside it.
 bool inspectorClick(EditorState& state, int x, int y);
 
 // Enter in the open search field: adds the first result to the selected

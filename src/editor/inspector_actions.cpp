@@ -255,6 +255,7 @@ void act(EditorState& state, int action, const Rect& region, int x, int y) {
 }  // namespace
 
 bool inspectorClick(EditorState& state, int x, int y) {
+    if (state.gameRuntime) return false;  // a built game shows no panels
     int width = 0, height = 0;
     layoutSize(state, width, height);
     if (x < inspectorPanelLeft(state, width) || x >= width) return false;
