@@ -10,17 +10,18 @@
 #include "core/utf8.h"
 #include "editor/editor_input.h"
 #include "editor/hierarchy.h"
+#include "editor/inline_editors.h"
+#include "editor/inspector.h"
 #include "editor/layout.h"
 #include "editor/shortcuts.h"
 #include "editor/viewport_interaction.h"
 #include "project/project.h"
 #include "project/project_create.h"
 #include "project/project_hub.h"
+#include "scene/undo.h"
 
 namespace {
 
-constexpr size_t kRenameLimit = 80;
-constexpr size_t kNumberLimit = 32;
 constexpr size_t kSearchLimit = 40;
 
 bool hubShown(const EditorState& s) { return s.projectHubShown && !s.gameRuntime; }
@@ -29,6 +30,13 @@ bool blueprintShown(const EditorState& s) { return s.editorMode == kModeBlueprin
 void requestQuit(EditorState& state) {
     state.quitRequested = true;
     platformPostQuit();
+}
+
+// Ctrl+Z reaches the undo even while a search is being typed, and it closes
+// the search whether or not there is anything to undo.
+void closeSearchAndUndo(EditorState& state) {
+    state.componentSearchOpen = false;
+    undoLast(state);
 }
 
 void keyDownMessage(EditorState& state, const WindowMessage& m) {
@@ -43,29 +51,24 @@ void keyDownMessage(EditorState& state, const WindowMessage& m) {
         else if (key == vk::letter('N')) createProject(state, kTemplateBasic);
         return;
     }
+    // The overlays and the search take every key and record none as held.
     if (state.renameOpen) {
-        if (key == vk::Escape) {
-            state.renameOpen = false;
-            state.renameKind = 0;
-            state.renameTarget = -1;
-            state.renameText.clear();
-            setStatus(state, "Prejmenovani zruseno.");
-        } else if (key == vk::Back) {
-            utf8::popBack(state.renameText);
-        }
+        if (key == vk::Return) commitRename(state);
+        else if (key == vk::Escape) cancelRename(state);
+        else if (key == vk::Back) utf8::popBack(state.renameText);
         return;
     }
     if (state.numberEditOpen) {
-        if (key == vk::Back) utf8::popBack(state.numberText);
+        if (key == vk::Return) commitNumber(state);
+        else if (key == vk::Escape) cancelNumber(state);
+        else if (key == vk::Back) utf8::popBack(state.numberText);
         return;
     }
     if (state.componentSearchOpen) {
-        if (key == vk::Escape) {
-            state.componentSearchOpen = false;
-            setStatus(state, "Add Component hledani zavreno.");
-        } else if (key == vk::Back) {
-            utf8::popBack(state.componentSearchText);
-        }
+        if (key == vk::Return) inspectorSearchEnter(state);
+        else if (key == vk::Escape) inspectorSearchClose(state);
+        else if (key == vk::Back) utf8::popBack(state.componentSearchText);
+        else if (key == vk::letter('Z') && platformCtrlHeld() && !m.repeat && !state.gameRuntime) closeSearchAndUndo(state);
         return;
     }
     if (blueprintShown(state)) {
@@ -87,10 +90,10 @@ bool isNumberCharacter(uint32_t c) { return c == '+' || c == '-' || c == '.' || 
 void charMessage(EditorState& state, uint32_t c) {
     if (state.renameOpen) {
         if (c < 32 || c == 127) return;
-        if (utf8::length(state.renameText) >= kRenameLimit) return;
+        if (utf8::length(state.renameText) >= kRenameTextLimit) return;
         utf8::append(state.renameText, c);
     } else if (state.numberEditOpen) {
-        if (utf8::length(state.numberText) >= kNumberLimit) return;
+        if (utf8::length(state.numberText) >= kNumberTextLimit) return;
         if (isNumberCharacter(c)) utf8::append(state.numberText, c);
         else if (c == ',') state.numberText.push_back('.');
     } else if (state.componentSearchOpen) {

@@ -3,6 +3,8 @@
 #include "assets/icons.h"
 #include "core/utf8.h"
 #include "editor/hierarchy.h"
+#include "editor/inline_editors.h"
+#include "editor/inspector.h"
 #include "editor/layout.h"
 #include "render/draw_helpers.h"
 
@@ -141,6 +143,10 @@ void drawEditorChrome(EditorState& state) {
     drawText(fb, 16, 58, "Hierarchy", kTitleText, 18, 600);
     drawHierarchy(state);
     drawText(fb, inspectorPanelLeft(state, width) + 20, 58, "Inspector", kTitleText, 18, 600);
+    drawInspector(state);
     drawBottomPanel(state, width, height);
     drawToolPalette(state);
+    // The overlays cover everything before them.
+    if (state.renameOpen) drawRenameOverlay(state);
+    if (state.numberEditOpen) drawNumberEditOverlay(state);
 }

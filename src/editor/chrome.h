@@ -1,8 +1,8 @@
 // The editor chrome drawn over the Scene view every frame: the top bar, the
 // Hierarchy and Inspector panels, the bottom panel with its Files and Console
-// tabs, the edge markers and the tool palette. It draws from the state alone
-// and rebuilds the lists the input handlers test against (hierarchyRows,
-// fileTiles).
+// tabs, the edge markers and the tool palette, then the open overlays. It
+// draws from the state alone and rebuilds the lists the input handlers test
+// against (hierarchyRows, inspectorClickRegions, fileTiles).
 #pragma once
 
 #include <string>

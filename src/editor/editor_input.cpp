@@ -1,6 +1,8 @@
 #include "editor/editor_input.h"
 
 #include "editor/hierarchy.h"
+#include "editor/inline_editors.h"
+#include "editor/inspector.h"
 #include "editor/layout.h"
 #include "editor/viewport_interaction.h"
 #include "platform/platform.h"
@@ -100,6 +102,7 @@ void editorLeftPress(EditorState& state, int x, int y) {
     if (overlayOpen(state)) return;
     if (beginPanelResize(state, x, y, width, height)) return;
     if (pressBottomTab(state, x, y, height)) return;
+    if (inspectorClick(state, x, y)) return;
     if (pressFilesBack(state, x, y, height)) return;
     if (pressToolPalette(state, x, y)) return;
     if (beginGizmoDrag(state, x, y)) return;
@@ -146,6 +149,11 @@ void editorDoubleClick(EditorState& state, int x, int y) {
     if (filesPressActive) platformCaptureMouse(false);
 
     if (state.bottomTab == kTabFiles && bottomPanelRect(state, width, height).contains(x, y)) return;
+    if (const SceneObject* selected = selectedObjectPtr(state);
+        selected && inspectorNameFieldRect(inspectorPanelLeft(state, width)).contains(x, y)) {
+        openRenameOverlay(state, kRenameObjectName, state.selectedObject, selected->name);
+        return;
+    }
     // Only a row of the panel itself: a double click in the Scene view at the
     // height of some row is not a request to focus that row's object.
     if (!hierarchyPanelRect(state, width, height).contains(x, y)) return;

@@ -7,21 +7,11 @@
 
 namespace {
 
-struct Probe {
-    int x, y;
-    uint32_t color;
-    const char* what;
-};
-
 class ChromeTest : public EditorFixture {
 protected:
     void SetUp() override {
         resize(1360, 820);
         clearFrame(state.frame, 0x000000);
-    }
-    void expectProbes(std::initializer_list<Probe> probes) const {
-        for (const Probe& p : probes)
-            EXPECT_EQ(pixel(p.x, p.y), p.color) << p.what << " at " << p.x << "," << p.y;
     }
 };
 

@@ -13,6 +13,13 @@
 #include "platform/headless/headless_control.h"
 #include "render/frame_buffer.h"
 
+// One expected pixel of a drawn frame.
+struct Probe {
+    int x, y;
+    uint32_t color;
+    const char* what;
+};
+
 class EditorFixture : public ::testing::Test {
 protected:
     EditorState state;
@@ -49,6 +56,11 @@ protected:
         WindowMessage out;
         while (platformPollMessage(out)) {
         }
+    }
+
+    void expectProbes(std::initializer_list<Probe> probes) const {
+        for (const Probe& p : probes)
+            EXPECT_EQ(pixel(p.x, p.y), p.color) << p.what << " at " << p.x << "," << p.y;
     }
 
     uint32_t pixel(int x, int y) const { return state.frame.pixels[size_t(y) * size_t(state.frame.width) + size_t(x)]; }

@@ -1,0 +1,77 @@
+// The Inspector panel: the selected object's header, its Tag line, one
+// collapsible section per component, its script bands and the Add Component
+// button with the search results.
+//
+// Drawing records every clickable rectangle in state.inspectorClickRegions
+// (cleared at the start of each draw, in drawing order); a press is tested
+// against what the last draw recorded, so what is drawn and what is hit are
+// one set of rectangles. Every edit pushes its undo step first; folding,
+// opening an entry and opening the search push none.
+#pragma once
+
+#include <string_view>
+
+#include "core/editor_state.h"
+
+// Action ids of the regions.
+namespace inspector_action {
+constexpr int kTransformToggle = 1;
+constexpr int kShapeToggle = 3, kShapeRemove = 4;
+constexpr int kColorToggle = 5, kColorRemove = 6;
+constexpr int kAnimationToggle = 7, kAnimationRemove = 8;
+constexpr int kScriptRemove = 9;
+constexpr int kColorWheel = 15;
+constexpr int kAnimationType = 16, kAnimationSpeed = 17;
+constexpr int kMatteSlider = 18, kGlossSlider = 19;
+constexpr int kPositionX = 20;  // 20..28: Position, Rotation, Scale x X, Y, Z
+constexpr int kScaleZ = 28;
+constexpr int kCollisionToggle = 29, kCollisionRemove = 30;
+constexpr int kGravitationToggle = 31, kGravitationRemove = 32;
+constexpr int kGravityStrength = 35;
+constexpr int kShapeMesh = 36;
+constexpr int kTextureToggle = 37, kTextureRemove = 38, kTextureMode = 39;
+constexpr int kRigidbodyToggle = 42, kRigidbodyRemove = 43, kMass = 44, kDrag = 45;
+constexpr int kAddComponent = 50;
+constexpr int kCameraToggle = 51, kBackgroundWheel = 52, kBrightnessSlider = 53, kDarknessSlider = 54;
+constexpr int kTextToggle = 55, kTextValue = 56, kTextSize = 57;
+}  // namespace inspector_action
+
+constexpr int kInspectorFirstSectionTop = 162;
+
+// A slider answers presses a little beyond both ends of its track, so that
+// the ends themselves (0.00 and 1.00) can be set: the track's last pixel
+// alone would give 155/156. A press's value is taken along the track.
+constexpr int kSliderGrabMargin = 12;
+// The press area of a slider whose track starts at trackLeft on row s.
+Rect sliderRegion(int trackLeft, int s);
+// The value a press at x gives on a slider of that press area, in [0, 1].
+float sliderValueAt(const Rect& region, int x);
+
+// Draws the Inspector content below its title for a W x H frame and rebuilds
+// state.inspectorClickRegions; draws nothing more (and records no region)
+// when no valid object is selected.
+void drawInspector(EditorState& state);
+
+// A left press at (x, y), step 10 of the press dispatch. Not taken outside
+// the Inspector panel (inspectorLeft <= x < W, 42 <= y < bottomTop) nor in
+// the game runtime; taken, with or without an effect, everywhere inside it.
+bool inspectorClick(EditorState& state, int x, int y);
+
+// Enter in the open search field: adds the first result to the selected
+// object, then empties the text and closes the search; with no object or no
+// result only closes it, keeping the text.
+void inspectorSearchEnter(EditorState& state);
+// Esc in the open search field: closes it and keeps the text.
+void inspectorSearchClose(EditorState& state);
+
+// The name field of the header: a double click there renames the object.
+Rect inspectorNameFieldRect(int inspectorLeft);
+
+// Drawing pieces, shared by every section.
+// A section band: title, fold arrow and the checked mark; the last row dark.
+void drawSectionHeader(FrameBuffer& fb, Rect rect, std::string_view title, bool expanded);
+// A label and a value box of fixed width 166 at x + 120.
+void drawValueRow(FrameBuffer& fb, int x, int y, std::string_view label, std::string_view value);
+// A label, a 156-pixel track from x + 88 filled to the value, a knob and the
+// value clamped to [0, 1].
+void drawSliderRow(FrameBuffer& fb, int x, int y, std::string_view label, float value);
