@@ -1,6 +1,7 @@
 #include "editor/shortcuts.h"
 
 #include "platform/platform.h"
+#include "play/play_mode.h"
 #include "project/project.h"
 #include "project/project_create.h"
 #include "scene/object_commands.h"
@@ -41,16 +42,18 @@ void runCtrlShortcut(EditorState& state, int key) {
 
 void runShortcut(EditorState& state, int key) {
     const bool ctrl = platformCtrlHeld();
+    const bool playKey = key == vk::letter('P') && !ctrl;
     // A built game is played, not edited: none of the editing commands (nor
     // the project dialogs, which would turn the player into an editor) act
-    // in the game runtime.
-    if (state.gameRuntime) return;
+    // in the game runtime. P there only stops (freezes) the game.
+    if (state.gameRuntime) {
+        if (playKey) togglePlayMode(state);
+        return;
+    }
     if (state.editorMode == kModeBlueprint) return;
-    if (state.editorMode == kModePrefab) {
-        if (key == vk::letter('P') && !ctrl) {
-            setStatus(state, "Play mode se spousti jen ve Scene editoru.");
-            return;
-        }
+    if (state.editorMode == kModePrefab && playKey) {
+        togglePlayMode(state);  // says that games start in the Scene editor
+        return;
     }
     if (ctrl) {
         runCtrlShortcut(state, key);
@@ -72,6 +75,8 @@ void runShortcut(EditorState& state, int key) {
         addCubeObject(state);
     } else if (key == vk::Delete) {
         deleteSelectedObject(state);
+    } else if (playKey) {
+        togglePlayMode(state);
     } else if (key >= vk::digit(1) && key <= vk::digit(9)) {
         const int index = key - vk::digit(1);
         if (index >= count) return;

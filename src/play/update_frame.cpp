@@ -1,6 +1,7 @@
 #include "play/update_frame.h"
 
 #include "play/keyboard_transform.h"
+#include "play/simulation.h"
 #include "render/camera.h"
 
 void updateFrame(EditorState& state, float dt) {
@@ -13,4 +14,6 @@ void updateFrame(EditorState& state, float dt) {
     updateCameraKeys(state, dt);
     updateKeyboardTransform(state, dt);
     state.time += dt;
+    if (!state.playMode || state.objects.empty()) return;
+    stepSimulation(state, dt);
 }

@@ -13,6 +13,7 @@
 #include "project/project_layout.h"
 #include "project/recent_projects.h"
 #include "scene/object_line.h"
+#include "scene/play_snapshot.h"
 #include "scene/scene_file.h"
 #include "scene/templates.h"
 
@@ -34,8 +35,7 @@ bool isRegularFile(const std::string& path) {
 void resetEditorForProjectChange(EditorState& state) {
     state.gameRuntime = false;
     state.playMode = false;
-    state.playSnapshot.clear();
-    state.playSnapshotTaken = false;
+    clearPlaySnapshot(state);
     state.prefabSavedObjects.clear();
     state.prefabSavedUndoStack.clear();
     state.prefabSavedUndoSelections.clear();

@@ -6,6 +6,7 @@
 #include "project/files_model.h"
 #include "project/project.h"
 #include "project/recent_projects.h"
+#include "scene/play_snapshot.h"
 #include "scene/scene_file.h"
 #include "scene/templates.h"
 
@@ -59,6 +60,9 @@ void ensurePlayerControllerScript(EditorState& state) {
 }
 
 void showProjectHub(EditorState& state, bool withWindow) {
+    // The game ends with its scene restored, so what is saved next is the
+    // scene as it was edited.
+    if (state.playMode && !state.gameRuntime) stopPlayMode(state);
     saveProject(state);
     loadRecentProjects(state);
     if (isProjectFolder(state.projectFolder)) {

@@ -26,6 +26,6 @@ void createProject(EditorState& state, int projectTemplate, bool withWindow = tr
 void createProjectIn(EditorState& state, const std::string& parent, int projectTemplate, bool withWindow = true);
 // Writes Files/scripts/PlayerController.cpp unless a file of that name exists.
 void ensurePlayerControllerScript(EditorState& state);
-// The project menu's "Otevrit projekt": saves, reloads the recent list and
-// shows the Hub.
+// The project menu's "Otevrit projekt": leaves Play mode (restoring the
+// scene), saves, reloads the recent list and shows the Hub.
 void showProjectHub(EditorState& state, bool withWindow = true);

@@ -7,6 +7,9 @@
 # and holds HOME, XDG_STATE_HOME and XDG_DATA_HOME, so the recent-projects
 # list and the trash of a test never touch the user's. The folder is exported
 # as E2E_DIR for the script to use as ${E2E_DIR}, and removed afterwards.
+# When a folder NAME.files lies beside the script, a copy of it is
+# $E2E_DIR/files, so a script can open and change fixture projects without
+# touching the source tree.
 #
 # The driver's standard output must match SCRIPT's sibling NAME.out line by
 # line. A line of NAME.out that ends in '*' matches any output line that
@@ -36,6 +39,10 @@ E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/vizo-e2e.XXXXXX") || exit 2
 trap 'rm -rf "$E2E_DIR"' EXIT
 export E2E_DIR
 mkdir -p "$E2E_DIR/home" "$E2E_DIR/state" "$E2E_DIR/data" "$E2E_DIR/work"
+fixtures="${script%.vzs}.files"
+if [ -d "$fixtures" ]; then
+    cp -R "$fixtures" "$E2E_DIR/files" || exit 2
+fi
 export HOME="$E2E_DIR/home"
 export XDG_STATE_HOME="$E2E_DIR/state"
 export XDG_DATA_HOME="$E2E_DIR/data"

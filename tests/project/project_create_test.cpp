@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "project/project.h"
 #include "project/project_create.h"
+#include "play/play_mode.h"
 #include "project/recent_projects.h"
 #include "project_fixture.h"
 #include "scene/scene_file.h"
@@ -125,6 +126,34 @@ TEST_F(CreateProject, ShowProjectHubSavesAndReturnsToTheHub) {
     EXPECT_EQ(reread.objects.size(), 5u);
     ASSERT_EQ(state.recentProjects.size(), 1u);
     EXPECT_EQ(state.recentProjects[0].folder, folder);
+}
+
+TEST_F(CreateProject, ShowProjectHubLeavesPlayModeAndSavesTheEditedScene) {
+    makeFolder("parent");
+    createProjectIn(state, path("parent"), kTemplateBasic);
+    const std::string folder = state.projectFolder;
+    startPlayMode(state);
+    state.objects[2].position = {40, 40, 40};  // what the game did
+    state.objects.push_back(state.objects[2]);
+
+    showProjectHub(state);
+    EXPECT_FALSE(state.playMode || state.playSnapshotTaken);
+    EXPECT_EQ(state.statusLine, "Project Hub otevren.");
+    EXPECT_EQ(state.objects.size(), 6u);
+    EditorState reread;
+    ASSERT_TRUE(readSceneFile(reread, folder + "/Files/Scenes/Main.scene"));
+    ASSERT_EQ(reread.objects.size(), 6u) << "saved, not refused, and without the game's changes";
+    EXPECT_EQ(reread.objects[2].position, (Vec3{0, 0.35f, 2}));
+}
+
+TEST_F(CreateProject, CreatingAProjectWhilePlayingDropsTheGame) {
+    makeFolder("parent");
+    startPlayMode(state);
+    ASSERT_TRUE(state.playSnapshotTaken);
+    createProjectIn(state, path("parent"), kTemplateEmpty);
+    EXPECT_FALSE(state.playMode || state.playSnapshotTaken);
+    EXPECT_TRUE(state.playSnapshot.empty());
+    EXPECT_EQ(state.objects.size(), 2u);
 }
 
 }  // namespace
