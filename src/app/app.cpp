@@ -5,6 +5,7 @@
 
 #include "app/frame_composition.h"
 #include "assets/icons.h"
+#include "play/game_runtime.h"
 #include "play/update_frame.h"
 #include "project/recent_projects.h"
 #include "render/thread_pool.h"
@@ -42,10 +43,14 @@ bool startUp(EditorState& state) {
     // share the work. Past eight threads a frame gains little.
     setRenderThreadCount(std::clamp(int(std::thread::hardware_concurrency()), 1, 8));
     resetToTemplate(state, SceneTemplate::Basic);
-    // The editor never opens a project by itself: the Project Hub comes first.
-    loadRecentProjects(state);
-    state.projectHubShown = true;
-    setStatus(state, "Vyber existujici projekt nebo vytvor novy.");
+    // A built project beside the executable makes this process its player;
+    // otherwise the editor never opens a project by itself: the Project Hub
+    // comes first.
+    if (!tryStartGameRuntime(state)) {
+        loadRecentProjects(state);
+        state.projectHubShown = true;
+        setStatus(state, "Vyber existujici projekt nebo vytvor novy.");
+    }
     DecodedImage windowIcon;
     const bool haveIcon = loadWindowIcon(windowIcon);
     return platformCreateWindow(1360, 820, windowTitleFor(state), haveIcon ? &windowIcon : nullptr);

@@ -46,6 +46,11 @@ bool readIcon(const std::string& path, Icon& icon) {
 
 const char* iconFileName(int id) { return id >= 0 && id < kIconCount ? kIconFileNames[id] : ""; }
 
+std::string iconFilePath(int id) {
+    if (id < 0 || id >= kIconCount) return {};
+    return findAsset(platformAssetSearchDirs(), kIconFileNames[id]);
+}
+
 void loadIconsFrom(EditorState& state, const std::vector<std::string>& folders) {
     for (int id = 0; id < kIconCount; ++id) {
         Icon icon;

@@ -12,6 +12,10 @@
 // outside the table.
 const char* iconFileName(int id);
 
+// The file icon `id` is read from: assets/<name> in the first folder of
+// platformAssetSearchDirs() that has it; empty when none does.
+std::string iconFilePath(int id);
+
 // Loads the icons into state.icons from assets/ in the folders of
 // platformAssetSearchDirs(): each icon from the first folder where its file
 // exists. An icon that cannot be read stays unloaded; nothing is reported.

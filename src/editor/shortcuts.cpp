@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 #include "play/play_mode.h"
+#include "project/build_project.h"
 #include "project/project.h"
 #include "project/project_create.h"
 #include "scene/object_commands.h"
@@ -35,6 +36,8 @@ void runCtrlShortcut(EditorState& state, int key) {
         duplicateSelectedObject(state);
     } else if (key == vk::letter('N')) {
         createProject(state, kTemplateBasic);
+    } else if (key == vk::letter('B')) {
+        buildProject(state);
     }
 }
 

@@ -243,9 +243,7 @@ void saveProjectAsInto(EditorState& state, const std::string& parent, bool withW
     }
     if (!state.currentScenePath.empty()) writeSceneFile(state, state.currentScenePath, state.projectFolder);
 
-    std::string name = state.projectFolder == "." ? std::string() : fileNameOf(state.projectFolder);
-    if (name.empty()) name = kDefaultProjectName;
-    name = sanitizeFileName(name);
+    std::string name = sanitizeFileName(projectBaseName(state.projectFolder));
     if (name.empty()) name = kDefaultProjectName;
 
     const std::string newFolder = uniqueChildPath(parent, name);

@@ -32,6 +32,11 @@ std::string defaultScenePath(const EditorState& state) {
     return joinPath(joinPath(state.filesRoot, "Scenes"), "Main.scene");
 }
 
+std::string projectBaseName(const std::string& projectFolder) {
+    const std::string name = projectFolder == "." ? std::string() : fileNameOf(projectFolder);
+    return name.empty() ? std::string(kDefaultProjectName) : name;
+}
+
 std::string projectWindowTitle(const std::string& projectFolder) {
     return "VizoRurovo - " + fileNameOf(projectFolder);
 }

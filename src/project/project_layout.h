@@ -25,5 +25,9 @@ std::string findProjectRoot(const std::string& picked);
 void ensureProjectFolders(EditorState& state);
 // filesRoot/Scenes/Main.scene.
 std::string defaultScenePath(const EditorState& state);
+// The name copies of a project start from (save as, build): the folder's own
+// name, or kDefaultProjectName for "." or a folder without a name. Not yet
+// passed through sanitizeFileName.
+std::string projectBaseName(const std::string& projectFolder);
 // "VizoRurovo - " + the folder's name: the window title while a project is open.
 std::string projectWindowTitle(const std::string& projectFolder);
