@@ -82,3 +82,7 @@ bool headlessOpenRequest(const std::string& path);
 
 // What platformExecutableDir answers; empty means the driver's own folder.
 void headlessSetExecutableDir(const std::string& folder);
+// What platformPlayerExecutablePath stands on; empty means the windowed build
+// beside the driver. A path that is not a regular file makes the player
+// unknown (a build then reports that it could not copy it).
+void headlessSetPlayerExecutable(const std::string& path);

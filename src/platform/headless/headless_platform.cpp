@@ -50,6 +50,7 @@ struct HeadlessWindow {
     std::deque<bool> openAnswers;
 
     std::string executableDirOverride;
+    std::string playerOverride;
     std::ostream* out = nullptr;
 };
 
@@ -183,6 +184,8 @@ void headlessSetExecutableDir(const std::string& folder) {
     window().executableDirOverride = folder.empty() ? std::string() : normalFolder(folder);
 }
 
+void headlessSetPlayerExecutable(const std::string& path) { window().playerOverride = path; }
+
 // --- Clock ------------------------------------------------------------------
 
 int64_t platformCounter() { return window().counter; }
@@ -302,7 +305,9 @@ std::string platformExecutableDir() {
 // The windowed build beside the driver; empty when it was not built, so a
 // build reports its copy failure instead of copying the driver as a player.
 std::string platformPlayerExecutablePath() {
-    std::filesystem::path player = std::filesystem::path(driverDir()) / "vizorurovo";
+    std::filesystem::path player = window().playerOverride.empty()
+                                       ? std::filesystem::path(driverDir()) / "vizorurovo"
+                                       : std::filesystem::path(window().playerOverride);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(player, ec)) return std::string();
     return player.string();
