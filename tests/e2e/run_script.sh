@@ -11,6 +11,10 @@
 # $E2E_DIR/files, so a script can open and change fixture projects without
 # touching the source tree.
 #
+# When a file NAME.args lies beside the script, its first line holds further
+# driver options (such as --exe-dir), split at spaces, with ${E2E_DIR}
+# standing for the temporary folder.
+#
 # The driver's standard output must match SCRIPT's sibling NAME.out line by
 # line. A line of NAME.out that ends in '*' matches any output line that
 # begins with the text before the '*' (for paths and numbers that differ from
@@ -47,8 +51,15 @@ export HOME="$E2E_DIR/home"
 export XDG_STATE_HOME="$E2E_DIR/state"
 export XDG_DATA_HOME="$E2E_DIR/data"
 
+extra=()
+if [ -f "${script%.vzs}.args" ]; then
+    IFS= read -r line <"${script%.vzs}.args" || true
+    line=${line//'${E2E_DIR}'/$E2E_DIR}
+    read -ra extra <<<"$line"
+fi
+
 actual="$E2E_DIR/actual.out"
-"$driver" --workdir "$E2E_DIR/work" "$script" >"$actual" 2>"$E2E_DIR/stderr.txt"
+"$driver" --workdir "$E2E_DIR/work" "${extra[@]}" "$script" >"$actual" 2>"$E2E_DIR/stderr.txt"
 code=$?
 
 # Compare line by line, honouring the trailing-'*' prefix rule.
