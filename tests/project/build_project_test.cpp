@@ -54,17 +54,8 @@ protected:
     // An opened project with the basic scene, a script, a texture that the
     // player cube wears and a folder of its own; selection on the cube.
     std::string openGameProject(const std::string& relative) {
-        const std::string folder = path(relative);
-        makeFile(relative + "/Files/textures/wood.png", "png bytes");
-        makeFile(relative + "/Files/scripts/Player.cpp", "void Update() {}\n");
+        const std::string folder = makeSavedProject(relative);
         makeFolder(relative + "/Files/empty");
-        EditorState maker;
-        maker.projectFolder = folder;
-        maker.filesRoot = folder + "/Files";
-        maker.currentScenePath = maker.filesRoot + "/Scenes/Main.scene";
-        resetToTemplate(maker, SceneTemplate::Basic);
-        EXPECT_TRUE(writeSceneFile(maker, maker.currentScenePath, kAnyFolder));
-        EXPECT_TRUE(writeProjectFile(maker, folder));
         EXPECT_TRUE(openProject(state, folder, false));
         Texture wood;
         wood.sourcePath = state.filesRoot + "/textures/wood.png";

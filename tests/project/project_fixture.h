@@ -12,6 +12,10 @@
 #include <string>
 
 #include "core/editor_state.h"
+#include "core/project_io.h"
+#include "project/project.h"
+#include "scene/scene_file.h"
+#include "scene/templates.h"
 #include "platform/headless/headless_control.h"
 
 class ProjectTest : public ::testing::Test {
@@ -51,6 +55,20 @@ protected:
     std::string makeProject(const std::string& relative) const {
         makeFolder(relative + "/Files");
         return path(relative);
+    }
+    // A saved project on disk: the basic scene, a texture and a script.
+    std::string makeSavedProject(const std::string& relative) {
+        const std::string folder = path(relative);
+        makeFile(relative + "/Files/textures/wood.png", "png bytes");
+        makeFile(relative + "/Files/scripts/Player.cpp", "void Update() {}\n");
+        EditorState maker;
+        maker.projectFolder = folder;
+        maker.filesRoot = folder + "/Files";
+        maker.currentScenePath = maker.filesRoot + "/Scenes/Main.scene";
+        resetToTemplate(maker, SceneTemplate::Basic);
+        EXPECT_TRUE(writeSceneFile(maker, maker.currentScenePath, kAnyFolder));
+        EXPECT_TRUE(writeProjectFile(maker, folder));
+        return folder;
     }
     std::string recentFile() const { return root + "/state/VizoRurovo/recent-projects.txt"; }
 

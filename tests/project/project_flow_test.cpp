@@ -18,23 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ProjectFlow : public ProjectTest {
-protected:
-    // A saved project with the basic scene, a texture and a script, opened.
-    std::string makeSavedProject(const std::string& relative) {
-        const std::string folder = path(relative);
-        makeFile(relative + "/Files/textures/wood.png", "png bytes");
-        makeFile(relative + "/Files/scripts/Player.cpp", "void Update() {}\n");
-        EditorState maker;
-        maker.projectFolder = folder;
-        maker.filesRoot = folder + "/Files";
-        maker.currentScenePath = maker.filesRoot + "/Scenes/Main.scene";
-        resetToTemplate(maker, SceneTemplate::Basic);
-        EXPECT_TRUE(writeSceneFile(maker, maker.currentScenePath, kAnyFolder));
-        EXPECT_TRUE(writeProjectFile(maker, folder));
-        return folder;
-    }
-};
+class ProjectFlow : public ProjectTest {};
 
 TEST_F(ProjectFlow, OpenRefusesWhatIsNotAProject) {
     makeFolder("plain");
