@@ -6,6 +6,11 @@
 // first; then the driver changes into --workdir, starts the program and runs
 // the commands in order. Everything it reports goes to `out`.
 //
+// --exe-dir DIR stands for the executable's own folder: start-up looks there
+// for a built project's project.vorn (and then starts as its player), and the
+// trash refuses it. The player a build copies as VornGame.exe is the windowed
+// vizorurovo beside the driver itself.
+//
 // Exit codes: the program's own (0 after a normal end, 1 when start-up
 // fails); 2 for a malformed command line or script; 3 when an expect-*
 // command fails.
