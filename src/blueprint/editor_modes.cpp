@@ -162,11 +162,10 @@ void openBlueprintEditor(EditorState& state, const std::string& path) {
     state.blueprintName = fileNameOf(path);
     state.blueprintDirty = false;
     resetCanvasInteraction(state);
+    // The canvas covers the editor: nothing of it may go on taking the mouse
+    // or, like the Add Component search, the keyboard.
     endPressesAndDrags(state);
-    state.filesCreateMenuOpen = false;
-    state.fileItemMenuOpen = false;
-    state.createMenuOpen = false;
-    state.objectMenuOpen = false;
+    closeEditorMenus(state);
     setStatus(state, "Otevren Blueprint editor: " + state.blueprintName);
 }
 

@@ -239,7 +239,9 @@ protected:
 };
 
 TEST_F(BlueprintModeTest, EscWithUnsavedMovesSavesAndReturns) {
+    state.componentSearchOpen = true;  // it would take the canvas's keys
     openBlueprintEditor(state, file("Flow.blueprint"));
+    EXPECT_FALSE(state.componentSearchOpen);
     EXPECT_EQ(state.statusLine, "Otevren Blueprint editor: Flow.blueprint");
     EXPECT_EQ(state.editorMode, kModeBlueprint);
     ASSERT_EQ(state.blueprintNodes.size(), 2u);
