@@ -225,9 +225,11 @@ void blueprintDragMove(EditorState& state, int x, int y, int width, int height) 
     const int node = state.draggedBlueprintNode;
     if (state.blueprintNodeDragging && node >= 0 && node < int(state.blueprintNodes.size())) {
         BlueprintNode& n = state.blueprintNodes[size_t(node)];
-        // The upper limits never fall below the lower ones, however small the window.
-        n.x = std::clamp(x - state.blueprintGrabX - kCanvasLeft, 8, std::max(blueprintCanvasRight(width) - 432, 8));
-        n.y = std::clamp(y - state.blueprintGrabY - kCanvasTop, 8, std::max(height - 138, 8));
+        // The upper limits never fall below the lower ones, however small the
+        // window; the sums are widened so no pointer position can overflow.
+        const int64_t maxX = std::max(blueprintCanvasRight(width) - 432, 8), maxY = std::max(height - 138, 8);
+        n.x = int(std::clamp(int64_t(x) - state.blueprintGrabX - kCanvasLeft, int64_t(8), maxX));
+        n.y = int(std::clamp(int64_t(y) - state.blueprintGrabY - kCanvasTop, int64_t(8), maxY));
         state.blueprintDirty = true;
     }
     platformSetCursor(CursorKind::Arrow);
@@ -260,8 +262,9 @@ void addBlueprintNode(EditorState& state, const std::string& title, int anchorX,
     BlueprintNode node;
     node.id = largest == INT32_MAX ? largest : largest + 1;
     node.title = title;
-    node.x = std::clamp(anchorX - kCanvasLeft, 12, std::max(blueprintCanvasRight(width) - 440, 12));
-    node.y = std::clamp(anchorY - kCanvasTop, 12, std::max(height - 144, 12));
+    const int64_t maxX = std::max(blueprintCanvasRight(width) - 440, 12), maxY = std::max(height - 144, 12);
+    node.x = int(std::clamp(int64_t(anchorX) - kCanvasLeft, int64_t(12), maxX));
+    node.y = int(std::clamp(int64_t(anchorY) - kCanvasTop, int64_t(12), maxY));
     state.blueprintNodes.push_back(std::move(node));
     state.blueprintDirty = true;
     saveBlueprint(state);

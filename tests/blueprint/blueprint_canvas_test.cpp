@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <random>
 
@@ -159,6 +160,7 @@ TEST_F(CanvasTest, DraggedNodesStayInsideTheCanvas) {
              Case{1360, 820, 5000, 5000, 648, 682, "past the bottom-right corner"},
              Case{800, 600, 5000, 5000, 88, 462, "a window 800 wide"},
              Case{400, 100, 5000, 5000, 88, 8, "a window smaller than the node"},
+             Case{1360, 820, INT32_MAX, INT32_MIN, 648, 8, "pointer positions at the ends of the range"},
          }) {
         show(c.width, c.height);
         state.blueprintNodes = {{1, "A", 20, 20}};
