@@ -6,6 +6,7 @@
 
 #include "blueprint/blueprint_file.h"
 #include "blueprint/editor_modes.h"
+#include "editor/shortcuts.h"
 #include "play/play_mode.h"
 #include "project/project_fixture.h"
 #include "scene/prefab_file.h"
@@ -221,6 +222,62 @@ TEST_F(EditorModesTest, SavingReportsEachOutcome) {
     EXPECT_EQ(state.editorMode, kModePrefab);
     // The Files model was listed again.
     EXPECT_FALSE(state.fileEntries.empty());
+}
+
+// The modifier state the program reads follows delivered key messages.
+void holdKey(int key, bool down) {
+    WindowMessage message;
+    message.kind = down ? MessageKind::KeyDown : MessageKind::KeyUp;
+    message.key = key;
+    headlessQueueMessage(message);
+    WindowMessage out;
+    while (platformPollMessage(out)) {
+    }
+}
+
+TEST_F(EditorModesTest, ProjectChangingKeysLeaveThePrefabEditorFirstOrStop) {
+    struct Case {
+        int key;
+        bool shift;
+        const char* cancelled;  // the status when the (cancelled) picker was asked
+    };
+    holdKey(vk::Control, true);
+    for (const Case& c : {Case{vk::letter('O'), false, "Otevreni projektu zruseno."},
+                          Case{vk::letter('N'), false, "Vytvoreni noveho projektu zruseno."},
+                          Case{vk::letter('S'), true, "Ulozeni projektu zruseno."}}) {
+        if (c.shift) holdKey(vk::Shift, true);
+        openPrefabEditor(state, file("Crate.prefab"));
+        pushUndo(state, "Move");
+        const std::string project = state.projectFolder;
+        state.projectFolder = path("Elsewhere");  // the save fails
+        headlessQueueFolderAnswer(std::nullopt);
+        runShortcut(state, c.key);
+        EXPECT_EQ(state.statusLine, "Prefab se nepodarilo ulozit.") << c.cancelled;
+        EXPECT_EQ(state.editorMode, kModePrefab);
+        EXPECT_EQ(headlessQueuedFolderAnswers(), 1u) << "no picker while the prefab stays open";
+
+        state.projectFolder = project;
+        runShortcut(state, c.key);
+        EXPECT_EQ(state.editorMode, kModeScene) << c.cancelled;
+        EXPECT_EQ(headlessQueuedFolderAnswers(), 0u);
+        EXPECT_EQ(state.statusLine, c.cancelled);
+        EXPECT_EQ(state.objects.size(), 3u);
+        if (c.shift) holdKey(vk::Shift, false);
+    }
+    holdKey(vk::Control, false);
+}
+
+TEST_F(EditorModesTest, EditorKeysSaveAndLeave) {
+    openPrefabEditor(state, file("Crate.prefab"));
+    pushUndo(state, "Move");
+    holdKey(vk::Control, true);
+    runShortcut(state, vk::letter('S'));
+    holdKey(vk::Control, false);
+    EXPECT_EQ(state.statusLine, "Prefab ulozen: Crate.prefab");
+    EXPECT_EQ(state.editorMode, kModePrefab);
+    runShortcut(state, vk::Escape);
+    EXPECT_EQ(state.statusLine, "Zpet do Scene editoru.");
+    expectSceneBack();
 }
 
 class BlueprintModeTest : public EditorModesTest {
