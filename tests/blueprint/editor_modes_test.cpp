@@ -316,6 +316,27 @@ TEST_F(BlueprintModeTest, EscWithUnsavedMovesSavesAndReturns) {
     EXPECT_EQ(state.undoStack.size(), 1u);
 }
 
+TEST_F(BlueprintModeTest, OnlyCtrlSAndEscActInTheBlueprintEditor) {
+    openBlueprintEditor(state, file("Flow.blueprint"));
+    state.blueprintNodes[0].x = 55;
+    state.blueprintDirty = true;
+    for (int key : {vk::letter('G'), vk::Delete, vk::Tab, vk::letter('P'), vk::digit(1)}) runShortcut(state, key);
+    EXPECT_EQ(state.objects.size(), 3u);
+    EXPECT_EQ(state.selectedObject, 2);
+    EXPECT_FALSE(state.playMode);
+    EXPECT_TRUE(state.blueprintDirty);
+    holdKey(vk::Control, true);
+    runShortcut(state, vk::letter('Z'));
+    EXPECT_EQ(state.undoStack.size(), 1u);
+    runShortcut(state, vk::letter('S'));
+    holdKey(vk::Control, false);
+    EXPECT_EQ(state.statusLine, "Blueprint ulozen: Flow.blueprint");
+    EXPECT_EQ(onDisk()[0].x, 55);
+    runShortcut(state, vk::Escape);
+    EXPECT_EQ(state.editorMode, kModeScene);
+    EXPECT_EQ(state.statusLine, "Zpet do Scene editoru.");
+}
+
 TEST_F(BlueprintModeTest, AFailedSaveDoesNotStopTheLeave) {
     openBlueprintEditor(state, file("Flow.blueprint"));
     state.blueprintDirty = true;
