@@ -1,5 +1,6 @@
 #include "app/frame_composition.h"
 
+#include "blueprint/blueprint_canvas.h"
 #include "editor/chrome.h"
 #include "editor/layout.h"
 #include "platform/platform.h"
@@ -22,8 +23,12 @@ void renderFrame(EditorState& state) {
         presentFrame(state.frame);
         return;
     }
-    // The Blueprint editor's canvas is not part of this build: its mode cannot
-    // be entered, so the scene view is drawn for every remaining mode.
+    // The Blueprint editor covers the whole window; the runtime never shows it.
+    if (state.editorMode == kModeBlueprint && !state.gameRuntime) {
+        drawBlueprintEditor(state);
+        presentFrame(state.frame);
+        return;
+    }
     computeViewportRect(state, w, h);
     drawSceneView(state);
     if (!state.gameRuntime) drawEditorChrome(state);

@@ -7,6 +7,7 @@
 
 #include "app/app.h"
 #include "app/frame_composition.h"
+#include "blueprint/blueprint_canvas.h"
 #include "core/utf8.h"
 #include "editor/editor_input.h"
 #include "editor/hierarchy.h"
@@ -103,37 +104,6 @@ void charMessage(EditorState& state, uint32_t c) {
     }
 }
 
-// The Blueprint canvas keeps a dragged node inside the canvas area.
-void blueprintDragMove(EditorState& state, int x, int y) {
-    state.mouseX = x;
-    state.mouseY = y;
-    const int node = state.draggedBlueprintNode;
-    if (state.blueprintNodeDragging && node >= 0 && node < int(state.blueprintNodes.size())) {
-        int w = 0, h = 0;
-        layoutSize(state, w, h);
-        BlueprintNode& n = state.blueprintNodes[size_t(node)];
-        n.x = std::clamp(x - state.blueprintGrabX - 230, 8, std::max(std::max(w - 280, 520) - 432, 8));
-        n.y = std::clamp(y - state.blueprintGrabY - 44, 8, std::max(h - 138, 8));
-        state.blueprintDirty = true;
-    }
-    platformSetCursor(CursorKind::Arrow);
-}
-
-void blueprintRightPress(EditorState& state, int x, int y) {
-    state.mouseX = x;
-    state.mouseY = y;
-    int w = 0, h = 0;
-    layoutSize(state, w, h);
-    if (x < 230 || x >= std::max(w - 280, 520) || y < 44 || y >= h) {
-        state.blueprintPaletteOpen = false;
-        return;
-    }
-    state.blueprintPaletteOpen = true;
-    state.blueprintPaletteX = x;
-    state.blueprintPaletteY = y;
-    setStatus(state, "Blueprint: vyber node k pridani.");
-}
-
 void leftUp(EditorState& state, int x, int y) {
     if (state.panelResizing) endPanelResize(state);  // and the release goes on
     if (state.hierarchyPressed || state.hierarchyDragging) hierarchyRelease(state, x, y);
@@ -181,7 +151,9 @@ void handleWindowMessage(EditorState& state, const WindowMessage& m) {
                 state.mouseY = m.y;
                 platformSetCursor(CursorKind::Arrow);
             } else if (blueprintShown(state)) {
-                blueprintDragMove(state, m.x, m.y);
+                int w = 0, h = 0;
+                layoutSize(state, w, h);
+                blueprintDragMove(state, m.x, m.y, w, h);
             } else {
                 editorMouseMove(state, m.x, m.y);
             }
@@ -194,7 +166,10 @@ void handleWindowMessage(EditorState& state, const WindowMessage& m) {
                 layoutSize(state, w, h);
                 handleHubPress(state, w, h, m.x, m.y);
             } else if (blueprintShown(state)) {
-                return;  // the Blueprint canvas owns its presses
+                // The canvas owns its presses, double clicks included.
+                int w = 0, h = 0;
+                layoutSize(state, w, h);
+                blueprintPress(state, m.x, m.y, w, h);
             } else if (m.kind == MessageKind::LeftDown) {
                 editorLeftPress(state, m.x, m.y);
             } else {
@@ -203,7 +178,11 @@ void handleWindowMessage(EditorState& state, const WindowMessage& m) {
             return;
         }
         case MessageKind::LeftUp:
-            if (hubShown(state) || blueprintShown(state)) return;
+            if (hubShown(state)) return;
+            if (blueprintShown(state)) {
+                blueprintRelease(state);
+                return;
+            }
             leftUp(state, m.x, m.y);
             return;
         case MessageKind::RightDown:
@@ -214,7 +193,9 @@ void handleWindowMessage(EditorState& state, const WindowMessage& m) {
                 layoutSize(state, w, h);
                 handleHubRightPress(state, w, h, m.x, m.y);
             } else if (blueprintShown(state)) {
-                blueprintRightPress(state, m.x, m.y);
+                int w = 0, h = 0;
+                layoutSize(state, w, h);
+                blueprintRightPress(state, m.x, m.y, w, h);
             } else {
                 rightDown(state, m.x, m.y);
             }

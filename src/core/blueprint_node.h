@@ -8,4 +8,6 @@ struct BlueprintNode {
     std::string title;  // only a label
     int x = 0;          // canvas pixels from the canvas origin
     int y = 0;
+
+    bool operator==(const BlueprintNode&) const = default;
 };

@@ -1,5 +1,6 @@
 #include "editor/editor_input.h"
 
+#include "blueprint/editor_modes.h"
 #include "editor/hierarchy.h"
 #include "editor/inline_editors.h"
 #include "editor/inspector.h"
@@ -52,6 +53,31 @@ bool pressToolPalette(EditorState& state, int x, int y) {
     return true;
 }
 
+// The Prefab editor's "Scene" and "Save" buttons, drawn by the top bar.
+bool pressPrefabButtons(EditorState& state, int x, int y) {
+    if (state.editorMode != kModePrefab || state.gameRuntime) return false;
+    if (kPrefabSceneButton.contains(x, y)) {
+        leavePrefabEditor(state);
+        return true;
+    }
+    if (kPrefabSaveButton.contains(x, y)) {
+        savePrefab(state);
+        return true;
+    }
+    return false;
+}
+
+// A double click on a Files tile opens the prefabs and blueprints it holds.
+void openFileTileAt(EditorState& state, int x, int y) {
+    const int entry = fileTileAt(state, x, y);
+    if (entry < 0 || entry >= int(state.fileEntries.size())) return;
+    state.selectedFileEntry = entry;
+    const FileEntry& file = state.fileEntries[size_t(entry)];
+    const std::string path = file.path;
+    if (file.kind == kFilePrefab) openPrefabEditor(state, path);
+    else if (file.kind == kFileBlueprint) openBlueprintEditor(state, path);
+}
+
 }  // namespace
 
 bool beginPanelResize(EditorState& state, int x, int y, int width, int height) {
@@ -100,6 +126,7 @@ void editorLeftPress(EditorState& state, int x, int y) {
     layoutSize(state, width, height);
     computeViewportRect(state, width, height);
     if (overlayOpen(state)) return;
+    if (pressPrefabButtons(state, x, y)) return;
     if (beginPanelResize(state, x, y, width, height)) return;
     if (pressBottomTab(state, x, y, height)) return;
     if (inspectorClick(state, x, y)) return;
@@ -148,7 +175,10 @@ void editorDoubleClick(EditorState& state, int x, int y) {
     state.draggedFileEntry = -1;
     if (filesPressActive) platformCaptureMouse(false);
 
-    if (state.bottomTab == kTabFiles && bottomPanelRect(state, width, height).contains(x, y)) return;
+    if (state.bottomTab == kTabFiles && bottomPanelRect(state, width, height).contains(x, y)) {
+        openFileTileAt(state, x, y);
+        return;
+    }
     if (const SceneObject* selected = selectedObjectPtr(state);
         selected && inspectorNameFieldRect(inspectorPanelLeft(state, width)).contains(x, y)) {
         openRenameOverlay(state, kRenameObjectName, state.selectedObject, selected->name);

@@ -1,5 +1,6 @@
 #include "editor/shortcuts.h"
 
+#include "blueprint/editor_modes.h"
 #include "platform/platform.h"
 #include "play/play_mode.h"
 #include "project/build_project.h"
@@ -22,12 +23,12 @@ void runCtrlShortcut(EditorState& state, int key) {
     if (key == vk::letter('Z')) {
         undoLast(state);
     } else if (key == vk::letter('S')) {
-        if (platformShiftHeld())
+        if (!platformShiftHeld())
+            saveProjectOrPrefab(state);
+        else if (leaveEditorModes(state))
             saveProjectAs(state);
-        else
-            saveProject(state);
     } else if (key == vk::letter('O')) {
-        openProjectWithDialog(state);
+        if (leaveEditorModes(state)) openProjectWithDialog(state);
     } else if (key == vk::letter('C')) {
         copySelectedObject(state);
     } else if (key == vk::letter('V')) {
@@ -35,9 +36,9 @@ void runCtrlShortcut(EditorState& state, int key) {
     } else if (key == vk::letter('D')) {
         duplicateSelectedObject(state);
     } else if (key == vk::letter('N')) {
-        createProject(state, kTemplateBasic);
+        if (leaveEditorModes(state)) createProject(state, kTemplateBasic);
     } else if (key == vk::letter('B')) {
-        buildProject(state);
+        if (leaveEditorModes(state)) buildProject(state);
     }
 }
 
@@ -53,10 +54,20 @@ void runShortcut(EditorState& state, int key) {
         if (playKey) togglePlayMode(state);
         return;
     }
-    if (state.editorMode == kModeBlueprint) return;
-    if (state.editorMode == kModePrefab && playKey) {
-        togglePlayMode(state);  // says that games start in the Scene editor
+    if (state.editorMode == kModeBlueprint) {
+        if (ctrl && key == vk::letter('S')) saveBlueprint(state);
+        else if (key == vk::Escape) leaveBlueprintEditor(state);
         return;
+    }
+    if (state.editorMode == kModePrefab) {
+        if (key == vk::Escape) {
+            leavePrefabEditor(state);
+            return;
+        }
+        if (playKey) {
+            togglePlayMode(state);  // says that games start in the Scene editor
+            return;
+        }
     }
     if (ctrl) {
         runCtrlShortcut(state, key);
