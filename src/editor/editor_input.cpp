@@ -1,12 +1,14 @@
 #include "editor/editor_input.h"
 
+#include "editor/drag_drop.h"
 #include "editor/hierarchy.h"
 #include "editor/inline_editors.h"
 #include "editor/inspector.h"
 #include "editor/layout.h"
+#include "editor/menus.h"
 #include "editor/viewport_interaction.h"
 #include "platform/platform.h"
-#include "project/files_model.h"
+#include "project/file_operations.h"
 
 namespace {
 
@@ -27,14 +29,6 @@ bool pressBottomTab(EditorState& state, int x, int y, int height) {
         return true;
     }
     return false;
-}
-
-// The Files view's back button; only while the Files tab is shown.
-bool pressFilesBack(EditorState& state, int x, int y, int height) {
-    if (state.bottomTab != kTabFiles) return false;
-    if (!filesBackButtonRect(bottomPanelTop(state, height)).contains(x, y)) return false;
-    goToParentFolder(state);
-    return true;
 }
 
 // Presses anywhere on the palette box are taken, so they never pick through it.
@@ -100,10 +94,11 @@ void editorLeftPress(EditorState& state, int x, int y) {
     layoutSize(state, width, height);
     computeViewportRect(state, width, height);
     if (overlayOpen(state)) return;
+    if (menusPress(state, x, y)) return;
     if (beginPanelResize(state, x, y, width, height)) return;
     if (pressBottomTab(state, x, y, height)) return;
     if (inspectorClick(state, x, y)) return;
-    if (pressFilesBack(state, x, y, height)) return;
+    if (filesViewPress(state, x, y)) return;
     if (pressToolPalette(state, x, y)) return;
     if (beginGizmoDrag(state, x, y)) return;
     if (hierarchyPanelRect(state, width, height).contains(x, y) && hierarchyPress(state, x, y)) return;
@@ -119,6 +114,10 @@ void editorMouseMove(EditorState& state, int x, int y) {
     const PanelEdge hover = hitPanelEdge(state, x, y, state.frame.width, state.frame.height);
     if (hover != kEdgeNone) {
         platformSetCursor(cursorForEdge(hover));
+        return;
+    }
+    if (state.filePressed || state.fileDragging) {
+        updateFileDrag(state, x, y);
         return;
     }
     if (state.hierarchyPressed || state.hierarchyDragging) {
@@ -141,14 +140,13 @@ void editorDoubleClick(EditorState& state, int x, int y) {
     layoutSize(state, width, height);
     computeViewportRect(state, width, height);
     if (overlayOpen(state)) return;
-    const bool filesPressActive = state.filePressed || state.fileDragging;
     cancelHierarchyPress(state);
-    state.filePressed = false;
-    state.fileDragging = false;
-    state.draggedFileEntry = -1;
-    if (filesPressActive) platformCaptureMouse(false);
+    cancelFilePress(state);
 
-    if (state.bottomTab == kTabFiles && bottomPanelRect(state, width, height).contains(x, y)) return;
+    if (state.bottomTab == kTabFiles && bottomPanelRect(state, width, height).contains(x, y)) {
+        openFileEntry(state, fileTileAt(state, x, y));
+        return;
+    }
     if (const SceneObject* selected = selectedObjectPtr(state);
         selected && inspectorNameFieldRect(inspectorPanelLeft(state, width)).contains(x, y)) {
         openRenameOverlay(state, kRenameObjectName, state.selectedObject, selected->name);
