@@ -360,7 +360,7 @@ bool parseLine(LineParser& p, std::string_view text, ScriptCommand& cmd) {
     }
 
     if (word == "print") {
-        if (args.size() < 2) return p.fail("usage: print status|title|cursor|picker|state [KEY...]|object N");
+        if (args.size() < 2) return p.fail("usage: print status|title|cursor|picker|state [KEY...]|object N|file PATH");
         const std::string& what = args[1];
         if (what == "status" || what == "title" || what == "cursor" || what == "picker") {
             if (!expectArgCount(p, args, 1, 1, "print " + what)) return false;
@@ -382,6 +382,12 @@ bool parseLine(LineParser& p, std::string_view text, ScriptCommand& cmd) {
             if (!expectArgCount(p, args, 2, 2, "print object N")) return false;
             if (!parseInt(args[2], cmd.index)) return p.fail("the object index must be an integer");
             cmd.kind = CommandKind::PrintObject;
+            return true;
+        }
+        if (what == "file") {
+            if (!expectArgCount(p, args, 2, 2, "print file PATH")) return false;
+            cmd.path = absoluteFrom(p.context->baseDir, args[2]);
+            cmd.kind = CommandKind::PrintFile;
             return true;
         }
         return p.fail("unknown print target \"" + what + "\"");
