@@ -280,7 +280,11 @@ void importDroppedFiles(EditorState& state, const std::vector<std::string>& path
             if (pathExists(target)) trashWithin(state.projectFolder, target);
             copyFileWithin(kAnyFolder, source, state.projectFolder, target);
         }
-        const int index = appendEntry(state, target, fileKindOf(name));
+        // A file imported again keeps its one entry.
+        const auto listed = std::find_if(state.fileEntries.begin(), state.fileEntries.end(),
+                                         [&](const FileEntry& e) { return e.path == target; });
+        const int index = listed != state.fileEntries.end() ? int(listed - state.fileEntries.begin())
+                                                            : appendEntry(state, target, fileKindOf(name));
         state.selectedFileEntry = index;
         if (state.fileEntries[size_t(index)].kind == kFileModel)
             addModelObject(state, state.fileEntries[size_t(index)], -1);
