@@ -360,7 +360,7 @@ bool parseLine(LineParser& p, std::string_view text, ScriptCommand& cmd) {
     }
 
     if (word == "print") {
-        if (args.size() < 2) return p.fail("usage: print status|title|cursor|picker|state [KEY...]|object N|file PATH");
+        if (args.size() < 2) return p.fail("usage: print status|title|cursor|picker|state [KEY...]|object N");
         const std::string& what = args[1];
         if (what == "status" || what == "title" || what == "cursor" || what == "picker") {
             if (!expectArgCount(p, args, 1, 1, "print " + what)) return false;
