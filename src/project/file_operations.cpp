@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "project/project_layout.h"
 #include "scene/object_commands.h"
+#include "scene/play_snapshot.h"
 #include "scene/prefab_file.h"
 #include "scene/scene_file.h"
 
@@ -173,8 +174,12 @@ void openFileEntry(EditorState& state, int index) {
 }
 
 void openSceneEntry(EditorState& state, const FileEntry& entry) {
-    // Leaving the Blueprint and Prefab editors first belongs to the editor
-    // modes; a scene opens from the Scene editor's Files panel.
+    // The Blueprint and Prefab editors are left by the editor modes first;
+    // while one still shows, the scene it set aside must stay as it is.
+    if (state.editorMode != kModeScene && !state.gameRuntime) return;
+    // A running game ends first: the question saves, and later saves write,
+    // the scene as it was edited, never the game's state of it.
+    if (state.playMode && !state.gameRuntime) stopPlayMode(state);
     if (fullPath(state.currentScenePath) != fullPath(entry.path) && !askSaveBeforeSceneChange(state)) return;
     if (!readSceneFile(state, entry.path)) {
         setStatus(state, "Scenu se nepodarilo otevrit.");

@@ -8,6 +8,7 @@
 #include "core/paths.h"
 #include "platform/platform.h"
 #include "project/files_model.h"
+#include "scene/play_snapshot.h"
 #include "project_fixture.h"
 
 namespace {
@@ -296,6 +297,64 @@ TEST_F(FileOperations, ImportReplacingTrashesTheOldFile) {
     EXPECT_EQ(state.objects[0].name, "cube");
     EXPECT_EQ(state.selectedFileEntry, int(state.fileEntries.size()) - 1);
     EXPECT_EQ(state.statusLine, "Importovano 3 souboru do aktualni slozky.");
+}
+
+}  // namespace
+
+namespace {
+
+// A scene opened while a game runs: the game ends first, so Yes saves the
+// scene as it was edited, and the game's moves never reach a file.
+TEST_F(FileOperations, OpeningASceneEndsTheGameBeforeSaving) {
+    makeFile("p/Files/Other.scene", "\xEF\xBB\xBFVIZORUROVO_SCENE\t1\r\n");
+    refresh();
+    SceneObject player;
+    player.name = "Player";
+    state.objects.push_back(player);
+    state.selectedObject = 0;
+    takePlaySnapshot(state);
+    state.playMode = true;
+    state.objects[0].name = "MovedByTheGame";
+    headlessQueueBoxAnswer(BoxAnswer::Yes);
+    openFileEntry(state, entryNamed("Other.scene"));
+    EXPECT_FALSE(state.playMode);
+    EXPECT_EQ(state.currentScenePath, path("p/Files/Other.scene"));
+    const std::string saved = readBytes(path("p/Files/Scenes/Main.scene"));
+    EXPECT_NE(saved.find("Player"), std::string::npos);
+    EXPECT_EQ(saved.find("MovedByTheGame"), std::string::npos);
+}
+
+// The answers to the save question, each way.
+TEST_F(FileOperations, TheSaveQuestionDecides) {
+    makeFile("p/Files/Other.scene", "\xEF\xBB\xBFVIZORUROVO_SCENE\t1\r\n");
+    refresh();
+    const struct {
+        BoxAnswer answer;
+        bool opened;
+        bool saved;
+        const char* status;
+    } cases[] = {
+        {BoxAnswer::Cancel, false, false, "Otevreni sceny zruseno."},
+        {BoxAnswer::No, true, false, "Otevrena scena: Other.scene"},
+        {BoxAnswer::Yes, true, true, "Otevrena scena: Other.scene"},
+    };
+    for (const auto& c : cases) {
+        std::error_code ec;
+        fs::remove(path("p/Files/Scenes/Main.scene"), ec);
+        state.currentScenePath = path("p/Files/Scenes/Main.scene");
+        state.objects.assign(1, SceneObject{});
+        state.objects[0].name = "Edited";
+        headlessQueueBoxAnswer(c.answer);
+        openFileEntry(state, entryNamed("Other.scene"));
+        EXPECT_EQ(state.statusLine, c.status);
+        EXPECT_EQ(state.currentScenePath == path("p/Files/Other.scene"), c.opened);
+        EXPECT_EQ(fs::exists(path("p/Files/Scenes/Main.scene")), c.saved);
+    }
+    // The current scene again: no question, read again from disk.
+    state.objects.clear();
+    openFileEntry(state, entryNamed("Other.scene"));
+    EXPECT_EQ(state.statusLine, "Otevrena scena: Other.scene");
+    EXPECT_FALSE(state.objects.empty());
 }
 
 }  // namespace
