@@ -9,13 +9,16 @@
 #include "app/frame_composition.h"
 #include "blueprint/blueprint_canvas.h"
 #include "core/utf8.h"
+#include "editor/drag_drop.h"
 #include "editor/editor_input.h"
 #include "editor/hierarchy.h"
 #include "editor/inline_editors.h"
 #include "editor/inspector.h"
 #include "editor/layout.h"
+#include "editor/menus.h"
 #include "editor/shortcuts.h"
 #include "editor/viewport_interaction.h"
+#include "project/file_operations.h"
 #include "project/project.h"
 #include "project/project_create.h"
 #include "project/project_hub.h"
@@ -106,19 +109,21 @@ void charMessage(EditorState& state, uint32_t c) {
 
 void leftUp(EditorState& state, int x, int y) {
     if (state.panelResizing) endPanelResize(state);  // and the release goes on
+    if (dropFile(state, x, y)) return;
     if (state.hierarchyPressed || state.hierarchyDragging) hierarchyRelease(state, x, y);
     if (state.gizmoDragging) endGizmoDrag(state);
 }
 
 void rightDown(EditorState& state, int x, int y) {
     if (state.renameOpen || state.numberEditOpen) return;
+    if (filesViewRightPress(state, x, y)) return;
     if (state.gizmoDragging || state.hierarchyPressed || state.hierarchyDragging) return;
     beginMouseLook(state, x, y);
 }
 
-void rightUp(EditorState& state) {
+void rightUp(EditorState& state, int x, int y) {
     if (!state.mouseLookHeld) return;
-    endMouseLook(state);
+    if (!endMouseLook(state)) openContextMenu(state, x, y);  // a right click that did not move
 }
 
 }  // namespace
@@ -202,7 +207,11 @@ void handleWindowMessage(EditorState& state, const WindowMessage& m) {
             return;
         case MessageKind::RightUp:
             if (hubShown(state) || blueprintShown(state)) return;
-            rightUp(state);
+            rightUp(state, m.x, m.y);
+            return;
+        case MessageKind::DropFiles:
+            // The Hub takes no files; the platform has already released the drop.
+            if (!hubShown(state)) importDroppedFiles(state, m.paths);
             return;
         default:
             return;

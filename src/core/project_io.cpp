@@ -54,3 +54,31 @@ bool copyFileWithin(const std::string& sourceRoot, const std::string& source, co
     if (!fs::is_regular_file(fs::path(realSource), ec)) return false;
     return fs::copy_file(fs::path(realSource), fs::path(realTarget), fs::copy_options::none, ec) && !ec;
 }
+
+namespace {
+
+// The real folder holding path joined with its own name, when that folder
+// lies within root and the name is a plain one ("." and ".." would name the
+// folder or its parent instead of an entry of it).
+bool entryWithin(const std::string& root, const std::string& path, std::string& real) {
+    const std::string name = fileNameOf(path);
+    if (name.empty() || name == "." || name == "..") return false;
+    std::string folder;
+    if (!resolveWithin(root, parentPath(path).empty() ? "." : parentPath(path), folder)) return false;
+    real = joinPath(folder, name);
+    return true;
+}
+
+}  // namespace
+
+bool renameWithin(const std::string& root, const std::string& from, const std::string& to) {
+    std::string realFrom, realTo;
+    if (!entryWithin(root, from, realFrom) || !entryWithin(root, to, realTo)) return false;
+    return platformRenameNoReplace(realFrom, realTo);
+}
+
+bool trashWithin(const std::string& root, const std::string& path) {
+    std::string real;
+    if (!entryWithin(root, path, real) || !pathExists(real)) return false;
+    return platformMoveToTrash(real);
+}

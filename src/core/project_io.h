@@ -43,3 +43,11 @@ bool ensureFolderWithin(const std::string& root, const std::string& path);
 // names.
 bool copyFileWithin(const std::string& sourceRoot, const std::string& source, const std::string& targetRoot,
                     const std::string& target);
+
+// The acts on a project's own entries: the entry itself is not followed (a
+// link is renamed or trashed as the link), but the folder holding it must
+// really lie within root, and the name must be a plain name.
+// Renames within root, never replacing anything at the target.
+bool renameWithin(const std::string& root, const std::string& from, const std::string& to);
+// Moves path to the desktop trash, only when it lies within root.
+bool trashWithin(const std::string& root, const std::string& path);

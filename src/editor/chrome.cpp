@@ -2,10 +2,12 @@
 
 #include "assets/icons.h"
 #include "core/utf8.h"
+#include "editor/drag_drop.h"
 #include "editor/hierarchy.h"
 #include "editor/inline_editors.h"
 #include "editor/inspector.h"
 #include "editor/layout.h"
+#include "editor/menus.h"
 #include "render/draw_helpers.h"
 
 namespace {
@@ -146,6 +148,8 @@ void drawEditorChrome(EditorState& state) {
     drawInspector(state);
     drawBottomPanel(state, width, height);
     drawToolPalette(state);
+    drawOpenMenus(state);
+    drawFileDragLabel(state);
     // The overlays cover everything before them.
     if (state.renameOpen) drawRenameOverlay(state);
     if (state.numberEditOpen) drawNumberEditOverlay(state);

@@ -1,13 +1,15 @@
 #include "editor/editor_input.h"
 
 #include "blueprint/editor_modes.h"
+#include "editor/drag_drop.h"
 #include "editor/hierarchy.h"
 #include "editor/inline_editors.h"
 #include "editor/inspector.h"
 #include "editor/layout.h"
+#include "editor/menus.h"
 #include "editor/viewport_interaction.h"
 #include "platform/platform.h"
-#include "project/files_model.h"
+#include "project/file_operations.h"
 
 namespace {
 
@@ -28,14 +30,6 @@ bool pressBottomTab(EditorState& state, int x, int y, int height) {
         return true;
     }
     return false;
-}
-
-// The Files view's back button; only while the Files tab is shown.
-bool pressFilesBack(EditorState& state, int x, int y, int height) {
-    if (state.bottomTab != kTabFiles) return false;
-    if (!filesBackButtonRect(bottomPanelTop(state, height)).contains(x, y)) return false;
-    goToParentFolder(state);
-    return true;
 }
 
 // Presses anywhere on the palette box are taken, so they never pick through it.
@@ -65,17 +59,6 @@ bool pressPrefabButtons(EditorState& state, int x, int y) {
         return true;
     }
     return false;
-}
-
-// A double click on a Files tile opens the prefabs and blueprints it holds.
-void openFileTileAt(EditorState& state, int x, int y) {
-    const int entry = fileTileAt(state, x, y);
-    if (entry < 0 || entry >= int(state.fileEntries.size())) return;
-    state.selectedFileEntry = entry;
-    const FileEntry& file = state.fileEntries[size_t(entry)];
-    const std::string path = file.path;
-    if (file.kind == kFilePrefab) openPrefabEditor(state, path);
-    else if (file.kind == kFileBlueprint) openBlueprintEditor(state, path);
 }
 
 }  // namespace
@@ -126,11 +109,12 @@ void editorLeftPress(EditorState& state, int x, int y) {
     layoutSize(state, width, height);
     computeViewportRect(state, width, height);
     if (overlayOpen(state)) return;
+    if (menusPress(state, x, y)) return;
     if (pressPrefabButtons(state, x, y)) return;
     if (beginPanelResize(state, x, y, width, height)) return;
     if (pressBottomTab(state, x, y, height)) return;
     if (inspectorClick(state, x, y)) return;
-    if (pressFilesBack(state, x, y, height)) return;
+    if (filesViewPress(state, x, y)) return;
     if (pressToolPalette(state, x, y)) return;
     if (beginGizmoDrag(state, x, y)) return;
     if (hierarchyPanelRect(state, width, height).contains(x, y) && hierarchyPress(state, x, y)) return;
@@ -146,6 +130,10 @@ void editorMouseMove(EditorState& state, int x, int y) {
     const PanelEdge hover = hitPanelEdge(state, x, y, state.frame.width, state.frame.height);
     if (hover != kEdgeNone) {
         platformSetCursor(cursorForEdge(hover));
+        return;
+    }
+    if (state.filePressed || state.fileDragging) {
+        updateFileDrag(state, x, y);
         return;
     }
     if (state.hierarchyPressed || state.hierarchyDragging) {
@@ -168,15 +156,11 @@ void editorDoubleClick(EditorState& state, int x, int y) {
     layoutSize(state, width, height);
     computeViewportRect(state, width, height);
     if (overlayOpen(state)) return;
-    const bool filesPressActive = state.filePressed || state.fileDragging;
     cancelHierarchyPress(state);
-    state.filePressed = false;
-    state.fileDragging = false;
-    state.draggedFileEntry = -1;
-    if (filesPressActive) platformCaptureMouse(false);
+    cancelFilePress(state);
 
     if (state.bottomTab == kTabFiles && bottomPanelRect(state, width, height).contains(x, y)) {
-        openFileTileAt(state, x, y);
+        openFilesEntry(state, fileTileAt(state, x, y));
         return;
     }
     if (const SceneObject* selected = selectedObjectPtr(state);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "editor/drag_drop.h"
 #include "editor/layout.h"
 #include "platform/platform.h"
 #include "render/frame_buffer.h"
@@ -198,7 +199,9 @@ void hierarchyRelease(EditorState& state, int x, int y) {
     if (!state.hierarchyPressed && !state.hierarchyDragging) return;
     hierarchyMove(state, x, y);
     const int dragged = state.hierarchyPressedObject;
-    if (!state.hierarchyDragging) {
+    if (assignObjectReference(state, x, y)) {
+        // A drag onto the Inspector names the dragged object there instead.
+    } else if (!state.hierarchyDragging) {
         if (isValidObjectIndex(state, dragged)) {
             state.selectedObject = dragged;
             setStatus(state, "Objekt vybran kliknutim v Hierarchy.");

@@ -7,6 +7,7 @@
 
 #include "core/utf8.h"
 #include "platform/platform.h"
+#include "project/file_operations.h"
 #include "render/draw_helpers.h"
 #include "scene/undo.h"
 
@@ -191,8 +192,9 @@ void commitRename(EditorState& state) {
         renameObject(state, text);
     else if (state.renameKind == kRenameObjectText && validObject)
         editObjectText(state);
-    // A vanished target, and the file mode, whose commit belongs to the
-    // Files panel's operations, close without a message.
+    else if (state.renameKind == kRenameFileEntry && !commitFileRename(state, state.renameTarget, text))
+        return;  // a taken name or a failed rename keeps the entry open
+    // A vanished target closes without a message.
     closeRename(state);
 }
 

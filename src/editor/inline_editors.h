@@ -16,7 +16,7 @@
 // RenameOverlay modes (renameKind); 0 when closed.
 constexpr int kRenameClosed = 0;
 constexpr int kRenameObjectName = 1;
-constexpr int kRenameFileEntry = 2;  // a Files panel entry; committed by the file operations
+constexpr int kRenameFileEntry = 2;  // a Files panel entry; committed by commitFileRename
 constexpr int kRenameObjectText = 3;
 
 // NumberEditOverlay field groups (numberEditField).

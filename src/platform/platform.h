@@ -193,6 +193,13 @@ constexpr int kSafeWriteSteps = 7;
 
 // Moves a file or folder to the desktop trash; never deletes permanently.
 bool platformMoveToTrash(const std::string& path);
+// The folder of the home trash that holds the trashed entries themselves
+// (the desktop reads its data folder once per process, so this says where
+// trashed entries really went).
+std::string platformTrashFilesFolder();
+// Renames a file or folder; fails, touching nothing, when anything already
+// has the new name (the check and the rename are one step of the system).
+bool platformRenameNoReplace(const std::string& from, const std::string& to);
 // Opens a file with the desktop's associated program.
 bool platformOpenWithDefaultApp(const std::string& path);
 

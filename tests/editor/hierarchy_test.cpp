@@ -128,8 +128,8 @@ TEST_F(HierarchyTest, SixStepsStartADragThatTheReleaseCanAlsoStart) {
     add("A");
     add("B");
     drawFrame();
-    state.createMenuOpen = true;
     editorLeftPress(state, 100, rowTop(0) + 5);
+    state.createMenuOpen = true;  // opened meanwhile: a press would have closed it
     editorMouseMove(state, 103, rowTop(0) + 8);  // Manhattan 6
     EXPECT_TRUE(state.hierarchyDragging);
     EXPECT_FALSE(state.createMenuOpen);

@@ -104,6 +104,7 @@ bool runCommand(Run& run, const ScriptCommand& cmd) {
         case CommandKind::PrintPicker: run.out << "picker: " << pickerJson(headlessOpenPicker()) << "\n"; return true;
         case CommandKind::PrintState: run.out << stateJson(run.state, cmd.keys) << "\n"; return true;
         case CommandKind::PrintObject: run.out << objectJson(run.state, cmd.index) << "\n"; return true;
+        case CommandKind::PrintFile: run.out << "file: " << fileJson(cmd.path) << "\n"; return true;
         case CommandKind::ExpectStatus:
         case CommandKind::ExpectTitle: {
             bool status = cmd.kind == CommandKind::ExpectStatus;

@@ -384,6 +384,12 @@ bool parseLine(LineParser& p, std::string_view text, ScriptCommand& cmd) {
             cmd.kind = CommandKind::PrintObject;
             return true;
         }
+        if (what == "file") {
+            if (!expectArgCount(p, args, 2, 2, "print file PATH")) return false;
+            cmd.path = absoluteFrom(p.context->baseDir, args[2]);
+            cmd.kind = CommandKind::PrintFile;
+            return true;
+        }
         return p.fail("unknown print target \"" + what + "\"");
     }
 

@@ -33,6 +33,7 @@ enum class CommandKind {
     PrintPicker,
     PrintState,    // keys (empty: every key)
     PrintObject,   // index
+    PrintFile,     // path: the bytes of a file as a JSON string, or none
     ExpectStatus,  // text
     ExpectTitle,   // text
 };

@@ -251,6 +251,14 @@ std::string objectJson(const EditorState& state, int index) {
     return w.text;
 }
 
+std::string fileJson(const std::string& path) {
+    std::string bytes;
+    if (!platformReadFile(path, 64 * 1024, bytes)) return "none";
+    JsonWriter w;
+    jsonString(w, bytes);
+    return w.text;
+}
+
 void writeObjectJson(JsonWriter& w, const SceneObject& o) {
     jsonBeginObject(w);
     auto b = [&](const char* k, bool v) { jsonKey(w, k); jsonBool(w, v); };

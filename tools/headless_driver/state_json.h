@@ -25,6 +25,9 @@ std::string stateJson(const EditorState& state, const std::vector<std::string>& 
 // Every field of one object; "null" when the index is not an object's.
 std::string objectJson(const EditorState& state, int index);
 void writeObjectJson(JsonWriter& w, const SceneObject& object);
+// `print file`: the first 64 KiB of a regular file as a JSON string; "none"
+// when there is no such file.
+std::string fileJson(const std::string& path);
 // `print picker`: the in-app folder picker's model (title, sub-folders,
 // selection, scroll, focus, message, then the shown folder, the field and
 // its cursor); "null" when no picker is open.

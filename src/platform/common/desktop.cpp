@@ -147,6 +147,11 @@ bool platformMoveToTrash(const std::string& path) {
     return ok;
 }
 
+std::string platformTrashFilesFolder() {
+    const char* data = g_get_user_data_dir();
+    return data ? std::string(data) + "/Trash/files" : std::string();
+}
+
 bool commonOpenWithDefaultApp(const std::string& path) {
     if (path.empty()) return false;
     // An absolute path starts with '/', so no launcher can read it as an option.

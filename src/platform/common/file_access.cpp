@@ -8,6 +8,7 @@
 // The reader opens without blocking, looks at what it opened, and reads no
 // more than its budget; everything else is a plain failure for the caller.
 #include <fcntl.h>
+#include <stdio.h>
 #include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -185,4 +186,9 @@ std::string platformRealPath(const std::string& path) {
         for (auto it = inner.rbegin(); it != inner.rend(); ++it) pending.push_back(*it);
     }
     return resolved.empty() ? std::string("/") : resolved;
+}
+
+bool platformRenameNoReplace(const std::string& from, const std::string& to) {
+    if (from.empty() || to.empty()) return false;
+    return renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
 }
