@@ -10,6 +10,7 @@
 #include "core/paths.h"
 #include "core/project_io.h"
 #include "core/text_file.h"
+#include "core/utf8.h"
 #include "platform/platform.h"
 #include "project/project.h"
 #include "project/unsaved_changes.h"
@@ -165,7 +166,9 @@ std::string recoveryFolderFor(const std::string& projectFolder) {
     const std::string state = platformStateDir();
     if (state.empty() || projectFolder.empty()) return {};
     const std::string full = fullPath(projectFolder);
-    std::string name = sanitizeFileName(fileNameOf(full));
+    // The name only helps a person find the folder; the hash tells projects
+    // apart, and a short name keeps the whole within the system's limit.
+    std::string name = utf8::firstCodePoints(sanitizeFileName(fileNameOf(full)), 40);
     if (name.empty()) name = "project";
     return joinPath(joinPath(state, "recovery"), name + "-" + hex(fnv1a(full)));
 }
