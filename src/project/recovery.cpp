@@ -136,9 +136,10 @@ struct Writer {
         wake.notify_all();
     }
 
-    void waitIdle() {
+    void waitIdle(bool dropResult = false) {
         std::unique_lock<std::mutex> lock(mutex);
         idle.wait(lock, [&] { return !busy; });
+        if (dropResult) hasResult = false;
     }
 };
 
@@ -248,7 +249,11 @@ void updateRecovery(EditorState& state) {
         std::lock_guard<std::mutex> lock(w.mutex);
         if (w.hasResult) {
             w.hasResult = false;
-            if (!w.resultOk) setStatus(state, kRecoveryWriteFailed);
+            if (!w.resultOk) {
+                setStatus(state, kRecoveryWriteFailed);
+                // The changes are not in any copy: due again at the interval.
+                state.recoveredSceneChanges = state.savedSceneChanges;
+            }
         }
         if (w.busy) return;
     }
@@ -279,7 +284,9 @@ void waitForRecoveryWriter() { writer().waitIdle(); }
 void removeRecoveryCopy(const std::string& projectFolder) {
     const std::string folder = recoveryFolderFor(projectFolder);
     if (folder.empty()) return;
-    waitForRecoveryWriter();
+    // What the worker was writing is removed with the rest, and so is news
+    // of its failure: it no longer matters.
+    writer().waitIdle(true);
     std::error_code error;
     if (!fs::exists(fs::symlink_status(folder, error))) return;
     // The marker first: a removal cut short leaves no copy to be offered.

@@ -180,6 +180,26 @@ TEST_F(Recovery, TheFrameLoopWritesAfterTheQuietTimeAndASaveRemovesTheCopy) {
     EXPECT_FALSE(fs::exists(copyFolder));
 }
 
+TEST_F(Recovery, AFailedCopyIsReportedAndTriedAgainAtTheInterval) {
+    auto runFor = [&](double seconds) {
+        for (double t = 0; t < seconds; t += 0.05) {
+            state.programClock += 0.05;
+            updateRecovery(state);
+            waitForRecoveryWriter();  // each result is taken in by the next frame
+        }
+    };
+    // A file where the copy's folder should be: nothing can be written there.
+    makeFile(relativePath(copyFolder, root));
+    addCubeObject(state);
+    runFor(kRecoveryQuietSeconds + 1);
+    EXPECT_EQ(state.statusLine, kRecoveryWriteFailed);
+    fs::remove(copyFolder);
+    runFor(kRecoveryMaxInterval - kRecoveryQuietSeconds - 2);
+    EXPECT_FALSE(fs::exists(copyFolder)) << "not tried again every frame";
+    runFor(3);
+    EXPECT_EQ(recoveredObjects(), 7);
+}
+
 TEST(RecoveryTimers, DueAfterTheQuietTimeOrTheLongestInterval) {
     struct Case {
         const char* what;
