@@ -8,6 +8,8 @@
 #include "play/game_runtime.h"
 #include "play/update_frame.h"
 #include "project/recent_projects.h"
+#include "project/recovery.h"
+#include "project/unsaved_changes.h"
 #include "render/thread_pool.h"
 #include "scene/templates.h"
 
@@ -70,13 +72,17 @@ bool runFrameIteration(EditorState& state) {
     frameClock.last = now;
     dt = std::min(dt, kMaxFrameTime);  // no lower clamp: dt may be 0
 
+    state.programClock += double(dt);
     updateFrame(state, dt);
+    updateRecovery(state);
+    syncUnsavedTitle(state);
     renderFrame(state);
     platformSleepMs(1);
     return running;
 }
 
 void shutDown(EditorState& state) {
+    stopRecoveryWriter();  // a copy being written is finished first
     state.frame = FrameBuffer{};
     for (Icon& icon : state.icons) icon = Icon{};
     platformShutdown();

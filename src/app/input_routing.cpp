@@ -22,6 +22,8 @@
 #include "project/project.h"
 #include "project/project_create.h"
 #include "project/project_hub.h"
+#include "project/recovery.h"
+#include "project/unsaved_changes.h"
 #include "scene/undo.h"
 
 namespace {
@@ -36,6 +38,15 @@ void requestQuit(EditorState& state) {
     platformPostQuit();
 }
 
+// Escape in the Scene editor and the Hub, and closing the window: unsaved
+// changes are asked about first. A quit with nothing left unsaved takes the
+// recovery copy with it.
+void requestQuitKeepingWork(EditorState& state) {
+    if (!settleUnsavedChanges(state)) return;
+    if (!state.gameRuntime) removeRecoveryCopy(state.projectFolder);
+    requestQuit(state);
+}
+
 // Ctrl+Z reaches the undo even while a search is being typed, and it closes
 // the search whether or not there is anything to undo.
 void closeSearchAndUndo(EditorState& state) {
@@ -47,7 +58,7 @@ void keyDownMessage(EditorState& state, const WindowMessage& m) {
     const int key = m.key;
     if (hubShown(state)) {
         if (key == vk::Escape) {
-            requestQuit(state);
+            requestQuitKeepingWork(state);
             return;
         }
         if (!platformCtrlHeld()) return;
@@ -81,7 +92,7 @@ void keyDownMessage(EditorState& state, const WindowMessage& m) {
     }
     const bool prefabEditor = state.editorMode == kModePrefab && !state.gameRuntime;
     if (key == vk::Escape && !prefabEditor) {
-        requestQuit(state);
+        requestQuitKeepingWork(state);
         return;
     }
     // An auto-repeat reaches the held-key table but not the shortcuts again.
@@ -131,7 +142,7 @@ void rightUp(EditorState& state, int x, int y) {
 void handleWindowMessage(EditorState& state, const WindowMessage& m) {
     switch (m.kind) {
         case MessageKind::Destroy:
-            requestQuit(state);
+            requestQuitKeepingWork(state);
             return;
         case MessageKind::Paint:
             renderFrame(state);

@@ -2,6 +2,12 @@
 
 #include <utility>
 
+void noteSceneChange(EditorState& state) {
+    if (state.gameRuntime || state.playMode || state.editorMode == kModePrefab) return;
+    ++state.sceneChanges;
+    state.lastChangeClock = state.programClock;
+}
+
 void setStatus(EditorState& state, std::string text) { state.statusLine = std::move(text); }
 
 bool isValidObjectIndex(const EditorState& state, int index) {

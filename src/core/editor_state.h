@@ -178,6 +178,18 @@ struct EditorState {
     int score = 0;
     uint32_t randomState = 0x9E3779B9u;
 
+    // 17. Unsaved changes and recovery copies (project/unsaved_changes,
+    //     project/recovery). The counter moves with every edit of the scene;
+    //     the scene is unsaved while it differs from the count at the last
+    //     save or open. Times are on the program clock: the sum of the
+    //     frames' dt, so a scripted run reaches them frame by frame.
+    uint64_t sceneChanges = 0;
+    uint64_t savedSceneChanges = 0;
+    uint64_t recoveredSceneChanges = 0;  // the count the last recovery copy holds
+    double programClock = 0.0;
+    double lastChangeClock = 0.0;
+    double lastRecoveryClock = 0.0;      // when the last recovery copy was started
+
     // --- Beside the record -------------------------------------------------
     FrameBuffer frame;
     ViewportRect viewportRect;
@@ -187,6 +199,12 @@ struct EditorState {
     std::array<Icon, kIconCount> icons;
     bool quitRequested = false;                      // the loop ends after this frame
 };
+
+// Records one edit of the scene the user works on: moves the change counter
+// and restarts the quiet time before a recovery copy. Play mode (its changes
+// are thrown away at its end), the Prefab editor (which keeps its own changed
+// flag) and the game runtime record nothing.
+void noteSceneChange(EditorState& state);
 
 // Replaces the status line with one message.
 void setStatus(EditorState& state, std::string text);

@@ -170,6 +170,7 @@ void act(EditorState& state, int action, const Rect& region, int x, int y) {
     for (const Fold& f : kFolds) {
         if (f.action != action) continue;
         o.*f.flag = !(o.*f.flag);
+        noteSceneChange(state);  // the sections' state is saved with the object
         setStatus(state, o.*f.flag ? f.expanded : f.collapsed);
         return;
     }

@@ -175,6 +175,7 @@ void updateGizmoDrag(EditorState& state, int x, int y) {
             break;
         }
     }
+    noteSceneChange(state);  // the drag goes on changing after its undo step
 }
 
 void endGizmoDrag(EditorState& state) {

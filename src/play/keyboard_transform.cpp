@@ -49,4 +49,5 @@ void updateKeyboardTransform(EditorState& state, float dt) {
             setStatus(state, "Move tool: upravuji pozici vybraneho objektu.");
             break;
     }
+    noteSceneChange(state);  // every frame of the move, not only its undo step
 }

@@ -10,6 +10,7 @@
 #include "core/text_file.h"
 #include "platform/platform.h"
 #include "project/project_layout.h"
+#include "project/unsaved_changes.h"
 #include "scene/object_commands.h"
 #include "scene/play_snapshot.h"
 #include "scene/prefab_file.h"
@@ -186,6 +187,9 @@ void openSceneEntry(EditorState& state, const FileEntry& entry) {
         return;
     }
     state.currentScenePath = entry.path;
+    // The scene shown is now the file's: nothing of it is unsaved (the old
+    // scene's changes were saved or declined at the question).
+    markChangesSaved(state);
     setStatus(state, "Otevrena scena: " + entry.name);
 }
 

@@ -12,6 +12,8 @@
 #include "project/files_model.h"
 #include "project/project_layout.h"
 #include "project/recent_projects.h"
+#include "project/recovery.h"
+#include "project/unsaved_changes.h"
 #include "scene/object_line.h"
 #include "scene/play_snapshot.h"
 #include "scene/scene_file.h"
@@ -72,20 +74,23 @@ void resetEditorForProjectChange(EditorState& state) {
 // ---------------------------------------------------------------------------
 // The project file
 
-bool writeProjectFile(EditorState& state, const std::string& folder) {
-    ensureFolder(folder);
+std::vector<std::string> projectFileLines(const EditorState& state, const std::string& folder) {
     std::vector<std::string> lines;
     lines.reserve(state.objects.size() + 3);
     lines.push_back("VIZORUROVO_PROJECT\t1");
     lines.push_back("FILES\tFiles");
     lines.push_back("CURRENT_SCENE\t" + relativePath(state.currentScenePath, folder));
     for (const SceneObject& object : state.objects) writeObjectLine(state, lines, object);
-    // project.vorn itself may be a link: it is written only where it really
-    // lies inside the project folder.
-    return writeTextFileWithin(folder, joinPath(folder, kProjectFileName), lines);
+    return lines;
 }
 
-namespace {
+bool writeProjectFile(EditorState& state, const std::string& folder) {
+    ensureFolder(folder);
+    // project.vorn itself may be a link: it is written only where it really
+    // lies inside the project folder.
+    return writeTextFileWithin(folder, joinPath(folder, kProjectFileName), projectFileLines(state, folder));
+}
+
 
 // The scene project.vorn names: the first CURRENT_SCENE record, resolved in
 // the folder, when it lies inside the project (neither ".." nor a link may
@@ -102,6 +107,8 @@ std::string namedScenePath(const std::string& folder, const std::string& project
     }
     return {};
 }
+
+namespace {
 
 // The project file's bytes when it can be read and really lies in the
 // project: a project.vorn that is a link to a file elsewhere is not read, so
@@ -156,6 +163,7 @@ bool openProject(EditorState& state, const std::string& folder, bool withWindow)
         setStatus(state, kUnreadableSceneMessage + unreadable);
         return false;
     }
+    if (!settleUnsavedChanges(state)) return false;
 
     resetEditorForProjectChange(state);
     platformRemoveStaleSafeWriteTemps(full);
@@ -184,6 +192,10 @@ bool openProject(EditorState& state, const std::string& folder, bool withWindow)
     rememberProject(state, full);
     saveRecentProjects(state);
     if (withWindow) platformSetWindowTitle(projectWindowTitle(full));
+    // The scene is what the files hold; a copy left by an earlier run is
+    // offered before anything may replace it.
+    settleChangeCount(state);
+    offerRecovery(state);
     return true;
 }
 
@@ -220,6 +232,7 @@ void saveProject(EditorState& state) {
     } else if (!projectSaved) {
         setStatus(state, "Scena ulozena, ale project.vorn se nepodarilo ulozit.");
     } else {
+        markChangesSaved(state);
         setStatus(state, "Ctrl+S: projekt ulozen: " + state.projectFolder);
     }
 }
@@ -255,6 +268,7 @@ void saveProjectAsInto(EditorState& state, const std::string& parent, bool withW
     }
     const std::string newFilesRoot = joinPath(newFolder, "Files");
     const std::string oldFilesRoot = state.filesRoot;
+    const std::string oldProjectFolder = state.projectFolder;
 
     ensureFolder(newFolder);
     copyFilesTree(state, newFolder, newFilesRoot);
@@ -265,6 +279,9 @@ void saveProjectAsInto(EditorState& state, const std::string& parent, bool withW
         rememberProject(state, newFolder);
         saveRecentProjects(state);
         if (withWindow) platformSetWindowTitle(projectWindowTitle(newFolder));
+        // The changes are saved in the new project; the old one's copy goes.
+        removeRecoveryCopy(oldProjectFolder);
+        markChangesSaved(state);
         setStatus(state, "Projekt ulozen do: " + newFolder);
     } else {
         setStatus(state, "Projekt se nepodarilo ulozit.");

@@ -6,6 +6,7 @@
 #include "project/files_model.h"
 #include "project/project.h"
 #include "project/recent_projects.h"
+#include "project/unsaved_changes.h"
 #include "scene/play_snapshot.h"
 #include "scene/scene_file.h"
 #include "scene/templates.h"
@@ -27,6 +28,7 @@ void createProjectIn(EditorState& state, const std::string& parent, int projectT
         setStatus(state, kTargetExistsMessage);
         return;
     }
+    if (!settleUnsavedChanges(state)) return;
     state.projectFolder = folder;
     state.filesRoot = joinPath(folder, "Files");
     state.filesFolder = state.filesRoot;
@@ -45,6 +47,7 @@ void createProjectIn(EditorState& state, const std::string& parent, int projectT
     writeProjectFile(state, folder);
     rememberProject(state, folder);
     saveRecentProjects(state);
+    markChangesSaved(state);
 
     if (withWindow) platformSetWindowTitle(projectWindowTitle(folder));
     setStatus(state, std::string(projectTemplate == kTemplateBasic ? "Zakladni projekt vytvoren: "
@@ -64,6 +67,9 @@ void showProjectHub(EditorState& state, bool withWindow) {
     // scene as it was edited.
     if (state.playMode && !state.gameRuntime) stopPlayMode(state);
     saveProject(state);
+    // A save that failed leaves the changes unsaved: the question decides
+    // whether the Hub may still come.
+    if (!settleUnsavedChanges(state)) return;
     loadRecentProjects(state);
     if (isProjectFolder(state.projectFolder)) {
         rememberProject(state, state.projectFolder);

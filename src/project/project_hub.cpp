@@ -7,6 +7,7 @@
 #include "project/project.h"
 #include "project/project_create.h"
 #include "project/recent_projects.h"
+#include "project/unsaved_changes.h"
 #include "render/draw_helpers.h"
 
 namespace {
@@ -117,6 +118,9 @@ void handleHubPress(EditorState& state, int width, int height, int x, int y) {
     const int row = hitRecentRow(layout, x, y);
     if (row < 0) return;
     const std::string folder = state.recentProjects[size_t(row)].folder;
+    // Asked here, so that staying with the changes does not count as a row
+    // that failed to open.
+    if (isProjectFolder(folder) && !settleUnsavedChanges(state)) return;
     if (!openProject(state, folder)) {
         // The failure message of openProject stays; the dead row goes.
         state.recentProjects.erase(state.recentProjects.begin() + row);

@@ -29,11 +29,15 @@ void parseObjectLines(EditorState& state, std::string_view bytes, std::vector<Sc
 bool writeSceneFile(const EditorState& state, const std::string& path, const std::string& within) {
     const std::string folder = parentPath(path);
     if (!folder.empty() && !ensureFolderWithin(within, folder)) return false;
+    return writeTextFileWithin(within, path, sceneLinesOf(state));
+}
+
+std::vector<std::string> sceneLinesOf(const EditorState& state) {
     std::vector<std::string> lines;
     lines.reserve(state.objects.size() + 1);
     lines.emplace_back(kSceneHeader);
     for (const SceneObject& object : state.objects) writeObjectLine(state, lines, object);
-    return writeTextFileWithin(within, path, lines);
+    return lines;
 }
 
 bool readSceneFile(EditorState& state, const std::string& path) {

@@ -19,6 +19,8 @@ constexpr size_t kSceneLinePiece = 8191;
 // project's folder; see core/project_io.h). False when nothing could be
 // written.
 bool writeSceneFile(const EditorState& state, const std::string& path, const std::string& within);
+// The lines writeSceneFile writes: the header, then every object's line.
+std::vector<std::string> sceneLinesOf(const EditorState& state);
 // Replaces the scene with the file's objects. The mesh library and textures
 // are rebuilt first (as for the basic template) and models and textures the
 // lines name are loaded again; a file without any object line gives the

@@ -21,6 +21,7 @@ void pushUndo(EditorState& state, const std::string& label) {
     state.undoStack.push_back(state.objects);
     state.undoSelections.push_back(state.selectedObject);
     state.undoLabels.push_back(label);
+    noteSceneChange(state);
 }
 
 void undoLast(EditorState& state) {
@@ -49,5 +50,7 @@ void undoLast(EditorState& state) {
     state.componentSearchOpen = false;
 
     if (state.editorMode == kModePrefab) state.prefabDirty = true;
+    // An undo back to the saved scene still counts as a change.
+    noteSceneChange(state);
     setStatus(state, "Ctrl+Z: posledni zmena sceny byla vracena.");
 }

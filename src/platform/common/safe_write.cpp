@@ -26,6 +26,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <ctime>
@@ -38,7 +39,8 @@
 
 namespace {
 
-int gFailStep = 0;
+// Read by every thread that writes (the recovery copies have one of their own).
+std::atomic<int> gFailStep{0};
 
 constexpr std::string_view kTempMarker = ".vizo-tmp-";
 constexpr std::string_view kOldMarker = ".vizo-old-";
@@ -92,7 +94,8 @@ mode_t modeForNewFile() {
 }
 
 std::string randomSuffix() {
-    static std::mt19937_64 generator{std::random_device{}()};
+    // One generator per thread: saves and recovery copies are written at once.
+    thread_local std::mt19937_64 generator{std::random_device{}()};
     static const char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::string suffix(kSuffixLength, 'x');
     for (char& c : suffix) c = kDigits[generator() % (sizeof kDigits - 1)];
