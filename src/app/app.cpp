@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "app/frame_composition.h"
+#include "app/frame_pacing.h"
 #include "assets/icons.h"
 #include "play/update_frame.h"
 #include "project/recent_projects.h"
@@ -21,6 +22,7 @@ namespace {
 struct FrameClock {
     int64_t frequency = 1;
     int64_t last = 0;
+    int64_t nextPresent = 0;  // when a continuously drawing loop may present again
 };
 FrameClock frameClock;
 
@@ -51,10 +53,16 @@ bool startUp(EditorState& state) {
     return platformCreateWindow(1360, 820, windowTitleFor(state), haveIcon ? &windowIcon : nullptr);
 }
 
-bool runFrameIteration(EditorState& state) {
+namespace {
+
+// One iteration; without pacing it draws every frame, with it only the
+// frames that can differ from the last one drawn.
+bool iterate(EditorState& state, FramePacing* pacing) {
     bool running = true;
+    bool handled = false;
     WindowMessage message;
     while (platformPollMessage(message)) {
+        handled = true;
         if (message.kind == MessageKind::Quit) running = false;
         handleWindowMessage(state, message);
     }
@@ -66,9 +74,57 @@ bool runFrameIteration(EditorState& state) {
     dt = std::min(dt, kMaxFrameTime);  // no lower clamp: dt may be 0
 
     updateFrame(state, dt);
-    renderFrame(state);
-    platformSleepMs(1);
+    if (!pacing) {
+        renderFrame(state);
+        platformSleepMs(1);
+        return running;
+    }
+    int width = 0, height = 0;
+    platformClientSize(width, height);
+    pacing->drewLast = frameMustBeDrawn(state, *pacing, handled, width, height);
+    if (pacing->drewLast) {
+        renderFrame(state);
+        noteFrameDrawn(*pacing, state, width, height);
+    }
     return running;
+}
+
+// The display's frame period in counts; a 60 Hz one when the rate is unknown.
+int64_t framePeriod() {
+    const int hz = platformRefreshRate();
+    return frameClock.frequency / (hz > 0 ? hz : 60);
+}
+
+int msUntil(int64_t counter) {
+    const int64_t left = counter - platformCounter();
+    if (left <= 0) return 0;
+    const int64_t perMs = std::max<int64_t>(frameClock.frequency / 1000, 1);
+    return int((left + perMs - 1) / perMs);
+}
+
+}  // namespace
+
+bool runFrameIteration(EditorState& state) { return iterate(state, nullptr); }
+
+bool runRestingFrameIteration(EditorState& state, FramePacing& pacing) { return iterate(state, &pacing); }
+
+void waitAfterIteration(const FramePacing& pacing) {
+    const int64_t period = framePeriod();
+    if (pacing.drewLast) {
+        // Drawing every frame: present at the display's rate, and never
+        // without the short pause of the continuous loop.
+        const int64_t now = platformCounter();
+        frameClock.nextPresent += period;
+        if (frameClock.nextPresent < now) frameClock.nextPresent = now + period;
+        platformSleepMs(std::max(1, msUntil(frameClock.nextPresent)));
+        return;
+    }
+    platformWaitMessage(kRestWaitMs);
+    // A rest counts as one frame for the clock: the frame that handles the
+    // waking message gets the dt the continuous loop would have given it.
+    const int64_t now = platformCounter();
+    frameClock.last = std::max(frameClock.last, now - period);
+    frameClock.nextPresent = now;
 }
 
 void shutDown(EditorState& state) {
@@ -80,8 +136,8 @@ void shutDown(EditorState& state) {
 int runProgram() {
     EditorState& state = editorState();
     if (!startUp(state)) return 1;
-    while (runFrameIteration(state)) {
-    }
+    FramePacing pacing;
+    while (runRestingFrameIteration(state, pacing)) waitAfterIteration(pacing);
     shutDown(state);
     return 0;
 }

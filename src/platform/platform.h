@@ -89,6 +89,11 @@ void platformAdviseLargePages(void* data, size_t bytes);
 int64_t platformCounter();           // monotonic counts
 int64_t platformCounterFrequency();  // counts per second
 void platformSleepMs(int ms);        // the headless backend never sleeps
+// Blocks until a message may be ready for platformPollMessage, or timeoutMs
+// has passed. The headless backend returns at once.
+void platformWaitMessage(int timeoutMs);
+// The refresh rate of the window's display in Hz; 0 when unknown.
+int platformRefreshRate();
 
 // ---------------------------------------------------------------------------
 // Images decoded from files. Pixels are 0xAARRGGBB words, row-major, top row

@@ -1,6 +1,9 @@
 // vizorurovo-headless: the program on the headless backend, run by a script.
 //
-//   vizorurovo-headless [--size WxH] [--dt SECONDS] [--exe-dir DIR] [--workdir DIR] SCRIPT
+//   vizorurovo-headless [--size WxH] [--dt SECONDS] [--exe-dir DIR] [--workdir DIR] [--rest] SCRIPT
+//
+// --rest runs each frame as the window build does, drawing only the frames
+// that can differ from the last one drawn; every picture stays the same.
 //
 // SCRIPT "-" reads standard input. The script is read and checked whole
 // first; then the driver changes into --workdir, starts the program and runs
@@ -22,6 +25,7 @@ struct DriverOptions {
     std::string exeDir;   // empty: the driver's own folder
     std::string workDir;  // empty: stay where started
     std::string script;   // a path, or "-" for standard input
+    bool resting = false;  // --rest
 };
 
 // Parses the arguments after the program name. On failure returns false with

@@ -54,6 +54,8 @@ bool headlessMouseCaptured();
 // program presents again), the picker over it. False (and nothing set)
 // before anything was shown.
 bool headlessLastFrame(std::vector<uint32_t>& pixels, int& width, int& height);
+// How many frames platformPresent has shown since the reset.
+int64_t headlessPresentedCount();
 
 // Queued answers; each request takes the oldest answer of its kind.
 // A folder answer without a value cancels the picker.

@@ -39,6 +39,7 @@ struct HeadlessWindow {
     std::vector<uint32_t> lastFrame;  // the program's, under a dialog's backdrop
     int lastFrameWidth = 0;
     int lastFrameHeight = 0;
+    int64_t presented = 0;  // frames shown since the reset
     std::vector<uint32_t> screen;     // what the window shows
     int screenWidth = 0;
     int screenHeight = 0;
@@ -158,6 +159,8 @@ bool headlessWindowCreated() { return window().created; }
 CursorKind headlessCursor() { return window().cursor; }
 bool headlessMouseCaptured() { return window().captured; }
 
+int64_t headlessPresentedCount() { return window().presented; }
+
 bool headlessLastFrame(std::vector<uint32_t>& pixels, int& width, int& height) {
     const HeadlessWindow& w = window();
     if (w.screenWidth < 1 || w.screenHeight < 1) return false;
@@ -188,6 +191,8 @@ void headlessSetExecutableDir(const std::string& folder) {
 int64_t platformCounter() { return window().counter; }
 int64_t platformCounterFrequency() { return kHeadlessCounterFrequency; }
 void platformSleepMs(int) {}
+void platformWaitMessage(int) {}
+int platformRefreshRate() { return 0; }
 
 // --- Window -----------------------------------------------------------------
 
@@ -232,6 +237,7 @@ void platformPostQuit() {
 void platformPresent(const uint32_t* pixels, int width, int height) {
     HeadlessWindow& w = window();
     if (!pixels || width < 1 || height < 1) return;  // minimised: nothing is shown
+    ++w.presented;
     w.lastFrame.assign(pixels, pixels + size_t(width) * size_t(height));
     w.lastFrameWidth = width;
     w.lastFrameHeight = height;

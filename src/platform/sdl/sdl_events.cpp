@@ -217,3 +217,11 @@ void platformPostQuit() {
     quit.kind = MessageKind::Quit;
     sdlBackend().ready.push_back(quit);
 }
+
+void platformWaitMessage(int timeoutMs) {
+    SdlBackend& b = sdlBackend();
+    if (!b.ready.empty() || !b.window) return;
+    // With no event to fill in, SDL only waits: the event stays queued for
+    // the next poll.
+    SDL_WaitEventTimeout(nullptr, timeoutMs);
+}

@@ -157,6 +157,17 @@ void platformPresent(const uint32_t* pixels, int width, int height) {
     sdlShowPixels(pixels, width, height);
 }
 
+int platformRefreshRate() {
+    SdlBackend& b = sdlBackend();
+    if (!b.window) return 0;
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(b.window, &mode) != 0 || mode.refresh_rate <= 0) {
+        const int display = SDL_GetWindowDisplayIndex(b.window);
+        if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    }
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
+
 void platformCaptureMouse(bool capture) { SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE); }
 
 void platformSetCursor(CursorKind cursor) {
