@@ -5,6 +5,7 @@
 
 #include "app/frame_composition.h"
 #include "app/frame_pacing.h"
+#include "app/window_settings.h"
 #include "assets/icons.h"
 #include "play/update_frame.h"
 #include "project/recent_projects.h"
@@ -50,7 +51,13 @@ bool startUp(EditorState& state) {
     setStatus(state, "Vyber existujici projekt nebo vytvor novy.");
     DecodedImage windowIcon;
     const bool haveIcon = loadWindowIcon(windowIcon);
-    return platformCreateWindow(1360, 820, windowTitleFor(state), haveIcon ? &windowIcon : nullptr);
+    if (!platformCreateWindow(1360, 820, windowTitleFor(state), haveIcon ? &windowIcon : nullptr)) return false;
+    // The editor comes back as the user left it; a built game's player keeps
+    // its own size.
+    if (!state.gameRuntime) {
+        if (const std::optional<WindowSettings> settings = loadWindowSettings()) applyWindowSettings(state, *settings);
+    }
+    return true;
 }
 
 namespace {
@@ -128,6 +135,7 @@ void waitAfterIteration(const FramePacing& pacing) {
 }
 
 void shutDown(EditorState& state) {
+    if (!state.gameRuntime) saveWindowSettings(currentWindowSettings(state));
     state.frame = FrameBuffer{};
     for (Icon& icon : state.icons) icon = Icon{};
     platformShutdown();

@@ -122,6 +122,13 @@ void platformDestroyWindow();
 void platformSetWindowTitle(const std::string& title);
 std::string platformWindowTitle();
 void platformClientSize(int& width, int& height);  // 0 x 0 while minimised
+// The window's size when it is neither maximised nor minimised, and whether
+// it is maximised now: what the next start restores.
+void platformWindowPlacement(int& width, int& height, bool& maximised);
+// Gives the window a remembered size (shrunk to fit the screen's usable
+// area) and maximises it when asked. The headless backend takes the size
+// unless the driver fixed one.
+void platformRestoreWindowPlacement(int width, int height, bool maximised);
 // Removes the next queued message without waiting; false when none is queued.
 bool platformPollMessage(WindowMessage& out);
 void platformPostQuit();
@@ -213,6 +220,9 @@ std::vector<std::string> platformAssetSearchDirs();
 // $XDG_STATE_HOME/VizoRurovo (default ~/.local/state/VizoRurovo), created 0700.
 // Empty when no such folder can be had.
 std::string platformStateDir();
+// $XDG_CONFIG_HOME/VizoRurovo (default ~/.config/VizoRurovo), created 0700.
+// Empty when no such folder can be had.
+std::string platformConfigDir();
 
 // Releases what the platform libraries keep until exit.
 void platformShutdown();

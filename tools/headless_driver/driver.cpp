@@ -185,6 +185,7 @@ bool parseDriverArguments(const std::vector<std::string>& args, DriverOptions& o
                 return false;
             }
             const std::string& value = args[++i];
+            if (a == "--size") options.sizeGiven = true;
             if (a == "--size" && !parseSize(value, options.width, options.height)) {
                 error = "error: --size wants WxH with each side 1 to 16384, got \"" + value + "\"";
                 return false;
@@ -246,6 +247,7 @@ int runDriverScript(const DriverOptions& options, const std::string& scriptText,
     }
 
     headlessReset(options.width, options.height, options.frameSeconds);
+    headlessFixClientSize(options.sizeGiven);
     headlessSetOutput(&out);
     if (!options.exeDir.empty()) headlessSetExecutableDir(absoluteFrom(startDir, options.exeDir));
     if (!options.workDir.empty()) {

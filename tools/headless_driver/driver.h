@@ -7,7 +7,9 @@
 //
 // SCRIPT "-" reads standard input. The script is read and checked whole
 // first; then the driver changes into --workdir, starts the program and runs
-// the commands in order. Everything it reports goes to `out`.
+// the commands in order. Everything it reports goes to `out`. The program
+// starts from its defaults unless the sandbox's configuration folder holds
+// remembered settings; --size outranks a remembered window size.
 //
 // Exit codes: the program's own (0 after a normal end, 1 when start-up
 // fails); 2 for a malformed command line or script; 3 when an expect-*
@@ -21,6 +23,7 @@
 struct DriverOptions {
     int width = 1360;
     int height = 820;
+    bool sizeGiven = false;  // --size: the window keeps it over a remembered size
     double frameSeconds = 1.0 / 60.0;
     std::string exeDir;   // empty: the driver's own folder
     std::string workDir;  // empty: stay where started

@@ -39,6 +39,8 @@ std::ostream& headlessOutput();
 
 // A new client size; 0 x 0 stands for a minimised window.
 void headlessSetClientSize(int width, int height);
+// While fixed, a size the program restores from its settings is not taken.
+void headlessFixClientSize(bool fixed);
 // Moves the clock on by one frame time; the driver calls it before each frame.
 void headlessAdvanceClock();
 void headlessSetFrameSeconds(double seconds);

@@ -26,6 +26,9 @@ struct HeadlessWindow {
     bool created = false;
     int clientWidth = 1360;
     int clientHeight = 820;
+    int normalWidth = 1360;   // the last size that was not minimised
+    int normalHeight = 820;
+    bool sizeFixed = false;   // the driver's --size outranks a restored size
     std::string title;
     CursorKind cursor = CursorKind::Arrow;
     bool captured = false;
@@ -137,8 +140,8 @@ std::string normalFolder(const std::filesystem::path& p) {
 void headlessReset(int clientWidth, int clientHeight, double frameSeconds) {
     window() = HeadlessWindow{};
     forgetChosenFolder();
-    window().clientWidth = clientWidth;
-    window().clientHeight = clientHeight;
+    window().clientWidth = window().normalWidth = clientWidth;
+    window().clientHeight = window().normalHeight = clientHeight;
     window().frameCounts = countsFor(frameSeconds);
 }
 
@@ -148,6 +151,10 @@ std::ostream& headlessOutput() { return window().out ? *window().out : std::cout
 void headlessSetClientSize(int width, int height) {
     window().clientWidth = width > 0 && height > 0 ? width : 0;
     window().clientHeight = width > 0 && height > 0 ? height : 0;
+    if (width > 0 && height > 0) {
+        window().normalWidth = width;
+        window().normalHeight = height;
+    }
 }
 
 void headlessAdvanceClock() { window().counter += window().frameCounts; }
@@ -207,6 +214,19 @@ bool platformCreateWindow(int, int, const std::string& title, const DecodedImage
 void platformDestroyWindow() { window().created = false; }
 void platformSetWindowTitle(const std::string& title) { window().title = title; }
 std::string platformWindowTitle() { return window().title; }
+
+void headlessFixClientSize(bool fixed) { window().sizeFixed = fixed; }
+
+void platformWindowPlacement(int& width, int& height, bool& maximised) {
+    width = window().normalWidth;
+    height = window().normalHeight;
+    maximised = false;
+}
+
+// No screen to fit and nothing to maximise: the size is taken as it is.
+void platformRestoreWindowPlacement(int width, int height, bool) {
+    if (!window().sizeFixed) headlessSetClientSize(width, height);
+}
 
 void platformClientSize(int& width, int& height) {
     width = window().clientWidth;

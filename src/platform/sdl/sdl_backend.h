@@ -18,6 +18,10 @@ struct SdlBackend {
     int textureHeight = 0;
     SDL_Cursor* cursors[3] = {nullptr, nullptr, nullptr};
     std::string title;
+    // The window's size in window units while it was last neither maximised
+    // nor minimised: what a maximised window returns to.
+    int normalWidth = 0;
+    int normalHeight = 0;
 
     // A copy of the last frame the program presented, so a modal dialog can
     // be drawn over it and repainted while it waits.
@@ -39,6 +43,10 @@ struct SdlBackend {
 };
 
 SdlBackend& sdlBackend();
+
+// Notes the window's size as its normal one unless it is maximised,
+// minimised or full screen.
+void sdlNoteNormalSize();
 
 // Shows a 0x00RRGGBB frame without keeping it as the program's last frame
 // (the dialogs present their own composites this way).

@@ -107,8 +107,11 @@ bool sdlTranslateEvent(const SDL_Event& e, WindowMessage& out) {
             return true;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    sdlNoteNormalSize();
+                    out.kind = MessageKind::Paint;
+                    return true;
+                case SDL_WINDOWEVENT_EXPOSED:
                     out.kind = MessageKind::Paint;
                     return true;
                 case SDL_WINDOWEVENT_FOCUS_LOST:

@@ -5,6 +5,7 @@
 // the size of the frame (the pixels are 0x00RRGGBB, so the texture's alpha
 // byte is 0 and the texture is drawn without blending). When no renderer can
 // be had, the frame is blitted onto the window surface instead.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -89,6 +90,8 @@ bool platformCreateWindow(int clientWidth, int clientHeight, const std::string& 
         return false;
     }
     b.title = title;
+    b.normalWidth = clientWidth;
+    b.normalHeight = clientHeight;
     b.renderer = SDL_CreateRenderer(b.window, -1, 0);
     if (icon && icon->width > 0 && icon->height > 0 &&
         icon->argb.size() == size_t(icon->width) * size_t(icon->height)) {
@@ -138,6 +141,41 @@ void platformClientSize(int& width, int& height) {
     if (!b.window || (SDL_GetWindowFlags(b.window) & SDL_WINDOW_MINIMIZED)) return;
     if (b.renderer && SDL_GetRendererOutputSize(b.renderer, &width, &height) == 0) return;
     SDL_GetWindowSizeInPixels(b.window, &width, &height);
+}
+
+void sdlNoteNormalSize() {
+    SdlBackend& b = sdlBackend();
+    if (!b.window) return;
+    const Uint32 flags = SDL_GetWindowFlags(b.window);
+    if (flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN)) return;
+    SDL_GetWindowSize(b.window, &b.normalWidth, &b.normalHeight);
+}
+
+void platformWindowPlacement(int& width, int& height, bool& maximised) {
+    SdlBackend& b = sdlBackend();
+    sdlNoteNormalSize();
+    width = b.normalWidth;
+    height = b.normalHeight;
+    maximised = b.window && (SDL_GetWindowFlags(b.window) & SDL_WINDOW_MAXIMIZED) != 0;
+}
+
+void platformRestoreWindowPlacement(int width, int height, bool maximised) {
+    SdlBackend& b = sdlBackend();
+    if (!b.window || width < 1 || height < 1) return;
+    // A size kept from a larger screen must not leave the window's edges out
+    // of reach.
+    SDL_Rect usable{};
+    const int display = SDL_GetWindowDisplayIndex(b.window);
+    if (display >= 0 && SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        width = std::min(width, usable.w);
+        height = std::min(height, usable.h);
+    }
+    SDL_SetWindowSize(b.window, width, height);
+    SDL_SetWindowPosition(b.window, SDL_WINDOWPOS_CENTERED_DISPLAY(std::max(display, 0)),
+                          SDL_WINDOWPOS_CENTERED_DISPLAY(std::max(display, 0)));
+    b.normalWidth = width;
+    b.normalHeight = height;
+    if (maximised) SDL_MaximizeWindow(b.window);
 }
 
 void sdlShowPixels(const uint32_t* pixels, int width, int height) {
