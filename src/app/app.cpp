@@ -135,7 +135,9 @@ void waitAfterIteration(const FramePacing& pacing) {
 }
 
 void shutDown(EditorState& state) {
-    if (!state.gameRuntime) saveWindowSettings(currentWindowSettings(state));
+    if (!state.gameRuntime) {
+        if (const std::optional<WindowSettings> settings = currentWindowSettings(state)) saveWindowSettings(*settings);
+    }
     state.frame = FrameBuffer{};
     for (Icon& icon : state.icons) icon = Icon{};
     platformShutdown();

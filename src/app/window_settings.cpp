@@ -80,9 +80,9 @@ std::optional<WindowSettings> loadWindowSettings() {
     return parseSettingsLines(splitTextLines(bytes));
 }
 
-WindowSettings currentWindowSettings(const EditorState& state) {
+std::optional<WindowSettings> currentWindowSettings(const EditorState& state) {
     WindowSettings s;
-    platformWindowPlacement(s.windowWidth, s.windowHeight, s.maximised);
+    if (!platformWindowPlacement(s.windowWidth, s.windowHeight, s.maximised)) return std::nullopt;
     s.hierarchyWidth = state.hierarchyWidth;
     s.inspectorWidth = state.inspectorWidth;
     s.bottomPanelHeight = state.bottomPanelHeight;

@@ -32,8 +32,9 @@ std::optional<WindowSettings> parseSettingsLines(const std::vector<std::string>&
 std::string settingsFilePath();
 // The stored settings, or nothing (missing, unreadable or damaged file).
 std::optional<WindowSettings> loadWindowSettings();
-// What the state and the window hold now.
-WindowSettings currentWindowSettings(const EditorState& state);
+// What the state and the window hold now; nothing when the window's size is
+// not the user's (then nothing is written).
+std::optional<WindowSettings> currentWindowSettings(const EditorState& state);
 bool saveWindowSettings(const WindowSettings& settings);
 
 // Start-up: the panel sizes go into the state, the window's into the window.

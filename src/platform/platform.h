@@ -123,8 +123,9 @@ void platformSetWindowTitle(const std::string& title);
 std::string platformWindowTitle();
 void platformClientSize(int& width, int& height);  // 0 x 0 while minimised
 // The window's size when it is neither maximised nor minimised, and whether
-// it is maximised now: what the next start restores.
-void platformWindowPlacement(int& width, int& height, bool& maximised);
+// it is maximised now: what the next start restores. False when the window's
+// size is not the user's to remember (the headless driver's --size).
+bool platformWindowPlacement(int& width, int& height, bool& maximised);
 // Gives the window a remembered size (shrunk to fit the screen's usable
 // area) and maximises it when asked. The headless backend takes the size
 // unless the driver fixed one.

@@ -124,9 +124,11 @@ frame
               std::string::npos)
         << again;
 
-    // The driver's own --size outranks the remembered window size.
+    // The driver's own --size outranks the remembered window size, and a run
+    // at a size of its own choosing leaves the file as it was.
     const std::string sized = run(kOpenAndPrint, "--size 1360x820");
     EXPECT_NE(sized.find("\"viewportRect\":[290,42,1040,640]"), std::string::npos) << sized;
+    EXPECT_NE(run(kOpenAndPrint).find("[290,42,780,520]"), std::string::npos);
 }
 
 TEST_F(RememberedSession, IgnoresADamagedFileAndReplacesItAtExit) {

@@ -9,7 +9,8 @@
 // first; then the driver changes into --workdir, starts the program and runs
 // the commands in order. Everything it reports goes to `out`. The program
 // starts from its defaults unless the sandbox's configuration folder holds
-// remembered settings; --size outranks a remembered window size.
+// remembered settings, and like the editor it writes them at exit; --size
+// outranks a remembered window size, and a run with --size writes none.
 //
 // Exit codes: the program's own (0 after a normal end, 1 when start-up
 // fails); 2 for a malformed command line or script; 3 when an expect-*
@@ -23,7 +24,7 @@
 struct DriverOptions {
     int width = 1360;
     int height = 820;
-    bool sizeGiven = false;  // --size: the window keeps it over a remembered size
+    bool sizeGiven = false;  // --size: the window keeps it; no settings are read for it or written
     double frameSeconds = 1.0 / 60.0;
     std::string exeDir;   // empty: the driver's own folder
     std::string workDir;  // empty: stay where started

@@ -217,10 +217,11 @@ std::string platformWindowTitle() { return window().title; }
 
 void headlessFixClientSize(bool fixed) { window().sizeFixed = fixed; }
 
-void platformWindowPlacement(int& width, int& height, bool& maximised) {
+bool platformWindowPlacement(int& width, int& height, bool& maximised) {
     width = window().normalWidth;
     height = window().normalHeight;
     maximised = false;
+    return !window().sizeFixed;
 }
 
 // No screen to fit and nothing to maximise: the size is taken as it is.

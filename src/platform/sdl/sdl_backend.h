@@ -22,6 +22,9 @@ struct SdlBackend {
     // nor minimised: what a maximised window returns to.
     int normalWidth = 0;
     int normalHeight = 0;
+    // The UI scale (platform/common/ui_scale.h): window pixels per
+    // back-buffer pixel along each side.
+    int scale = 1;
 
     // A copy of the last frame the program presented, so a modal dialog can
     // be drawn over it and repainted while it waits.
@@ -47,6 +50,11 @@ SdlBackend& sdlBackend();
 // Notes the window's size as its normal one unless it is maximised,
 // minimised or full screen.
 void sdlNoteNormalSize();
+
+// Takes one event from SDL's queue into the program's terms: mouse positions
+// in back-buffer pixels, and the modifiers followed (sdlNoteModifiers). Every
+// place that takes events calls it first.
+void sdlTakeEvent(SDL_Event& event);
 
 // Shows a 0x00RRGGBB frame without keeping it as the program's last frame
 // (the dialogs present their own composites this way).

@@ -11,6 +11,7 @@
 // desktop's own shortcuts (a system key) and never reach the program, nor
 // does the text such a press would type.
 #include "platform/common/common.h"
+#include "platform/common/ui_scale.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {
@@ -90,6 +91,23 @@ int sdlVirtualKey(const SDL_Keysym& key) {
     if (key.scancode >= SDL_SCANCODE_A && key.scancode <= SDL_SCANCODE_Z)
         return 0x41 + int(key.scancode - SDL_SCANCODE_A);
     return 0;
+}
+
+void sdlTakeEvent(SDL_Event& e) {
+    const int scale = sdlBackend().scale;
+    switch (e.type) {
+        case SDL_MOUSEMOTION:
+            e.motion.x = toBackBufferCoordinate(e.motion.x, scale);
+            e.motion.y = toBackBufferCoordinate(e.motion.y, scale);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            e.button.x = toBackBufferCoordinate(e.button.x, scale);
+            e.button.y = toBackBufferCoordinate(e.button.y, scale);
+            break;
+        default: break;
+    }
+    sdlNoteModifiers(e);
 }
 
 void sdlNoteModifiers(const SDL_Event& e) {
@@ -209,7 +227,7 @@ bool platformPollMessage(WindowMessage& out) {
     if (!b.window) return false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        sdlNoteModifiers(e);
+        sdlTakeEvent(e);
         if (sdlTranslateEvent(e, out)) return true;
     }
     return false;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/common/ui_scale.h"
 #include "platform/sdl/sdl_backend.h"
 
 SdlBackend& sdlBackend() {
@@ -34,13 +35,15 @@ bool presentWithRenderer(SdlBackend& b, const uint32_t* pixels, int width, int h
                                       width, height);
         if (!b.texture) return false;
         SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_NONE);
+        // Enlarged by the UI scale, each pixel stays a sharp square.
+        SDL_SetTextureScaleMode(b.texture, SDL_ScaleModeNearest);
         b.textureWidth = width;
         b.textureHeight = height;
     }
     if (SDL_UpdateTexture(b.texture, nullptr, pixels, width * 4) != 0) return false;
     SDL_SetRenderDrawColor(b.renderer, 0, 0, 0, 255);
     SDL_RenderClear(b.renderer);
-    SDL_Rect target{0, 0, width, height};
+    SDL_Rect target{0, 0, width * b.scale, height * b.scale};
     if (SDL_RenderCopy(b.renderer, b.texture, nullptr, &target) != 0) return false;
     SDL_RenderPresent(b.renderer);
     return true;
@@ -53,8 +56,10 @@ void presentWithSurface(SdlBackend& b, const uint32_t* pixels, int width, int he
                                                              width * 4, SDL_PIXELFORMAT_RGB888);
     if (!source) return;
     SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-    SDL_Rect place{0, 0, width, height};
-    SDL_BlitSurface(source, nullptr, target, &place);
+    SDL_Rect place{0, 0, width * b.scale, height * b.scale};
+    // A scaled blit between surfaces of one format picks the nearest pixel.
+    if (b.scale == 1) SDL_BlitSurface(source, nullptr, target, &place);
+    else SDL_BlitScaled(source, nullptr, target, &place);
     SDL_FreeSurface(source);
     SDL_UpdateWindowSurface(b.window);
 }
@@ -82,16 +87,20 @@ bool platformCreateWindow(int clientWidth, int clientHeight, const std::string& 
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    b.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, clientWidth,
-                                clientHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    float dpi = 0.0f;
+    if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) != 0) dpi = 0.0f;
+    b.scale = chooseUiScale(std::getenv("VIZORUROVO_SCALE"), dpi);
+    b.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                clientWidth * b.scale, clientHeight * b.scale,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
     if (!b.window) {
         std::fprintf(stderr, "vizorurovo: cannot create the window: %s\n", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     b.title = title;
-    b.normalWidth = clientWidth;
-    b.normalHeight = clientHeight;
+    b.normalWidth = clientWidth * b.scale;
+    b.normalHeight = clientHeight * b.scale;
     b.renderer = SDL_CreateRenderer(b.window, -1, 0);
     if (icon && icon->width > 0 && icon->height > 0 &&
         icon->argb.size() == size_t(icon->width) * size_t(icon->height)) {
@@ -139,8 +148,11 @@ void platformClientSize(int& width, int& height) {
     SdlBackend& b = sdlBackend();
     width = height = 0;
     if (!b.window || (SDL_GetWindowFlags(b.window) & SDL_WINDOW_MINIMIZED)) return;
-    if (b.renderer && SDL_GetRendererOutputSize(b.renderer, &width, &height) == 0) return;
-    SDL_GetWindowSizeInPixels(b.window, &width, &height);
+    if (!b.renderer || SDL_GetRendererOutputSize(b.renderer, &width, &height) != 0)
+        SDL_GetWindowSizeInPixels(b.window, &width, &height);
+    // The back buffer covers the whole squares of the window's pixels.
+    width /= b.scale;
+    height /= b.scale;
 }
 
 void sdlNoteNormalSize() {
@@ -151,12 +163,13 @@ void sdlNoteNormalSize() {
     SDL_GetWindowSize(b.window, &b.normalWidth, &b.normalHeight);
 }
 
-void platformWindowPlacement(int& width, int& height, bool& maximised) {
+bool platformWindowPlacement(int& width, int& height, bool& maximised) {
     SdlBackend& b = sdlBackend();
     sdlNoteNormalSize();
-    width = b.normalWidth;
-    height = b.normalHeight;
+    width = b.normalWidth / b.scale;
+    height = b.normalHeight / b.scale;
     maximised = b.window && (SDL_GetWindowFlags(b.window) & SDL_WINDOW_MAXIMIZED) != 0;
+    return b.window && width > 0 && height > 0;
 }
 
 void platformRestoreWindowPlacement(int width, int height, bool maximised) {
@@ -164,6 +177,8 @@ void platformRestoreWindowPlacement(int width, int height, bool maximised) {
     if (!b.window || width < 1 || height < 1) return;
     // A size kept from a larger screen must not leave the window's edges out
     // of reach.
+    width *= b.scale;
+    height *= b.scale;
     SDL_Rect usable{};
     const int display = SDL_GetWindowDisplayIndex(b.window);
     if (display >= 0 && SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.w > 0 && usable.h > 0) {
