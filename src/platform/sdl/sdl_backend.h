@@ -26,6 +26,12 @@ struct SdlBackend {
     // back-buffer pixel along each side.
     int scale = 1;
 
+    // VIZORUROVO_FRAME_STATS set: once a second, the number of frames
+    // presented in it goes to standard error (for measuring the loop).
+    bool frameStats = false;
+    int64_t statsSince = 0;
+    int statsPresented = 0;
+
     // A copy of the last frame the program presented, so a modal dialog can
     // be drawn over it and repainted while it waits.
     std::vector<uint32_t> lastFrame;
@@ -50,6 +56,10 @@ SdlBackend& sdlBackend();
 // Notes the window's size as its normal one unless it is maximised,
 // minimised or full screen.
 void sdlNoteNormalSize();
+
+// Counts a presented frame for the frame statistics, and reports them when
+// a second has passed.
+void sdlNoteFrameStats(bool presented);
 
 // Takes one event from SDL's queue into the program's terms: mouse positions
 // in back-buffer pixels, and the modifiers followed (sdlNoteModifiers). Every

@@ -245,4 +245,5 @@ void platformWaitMessage(int timeoutMs) {
     // With no event to fill in, SDL only waits: the event stays queued for
     // the next poll.
     SDL_WaitEventTimeout(nullptr, timeoutMs);
+    sdlNoteFrameStats(false);
 }

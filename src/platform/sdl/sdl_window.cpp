@@ -90,6 +90,7 @@ bool platformCreateWindow(int clientWidth, int clientHeight, const std::string& 
     float dpi = 0.0f;
     if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) != 0) dpi = 0.0f;
     b.scale = chooseUiScale(std::getenv("VIZORUROVO_SCALE"), dpi);
+    b.frameStats = std::getenv("VIZORUROVO_FRAME_STATS") != nullptr;
     b.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                 clientWidth * b.scale, clientHeight * b.scale,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
@@ -201,9 +202,23 @@ void sdlShowPixels(const uint32_t* pixels, int width, int height) {
     presentWithSurface(b, pixels, width, height);
 }
 
+void sdlNoteFrameStats(bool presented) {
+    SdlBackend& b = sdlBackend();
+    if (!b.frameStats) return;
+    if (presented) ++b.statsPresented;
+    const int64_t now = platformCounter();
+    if (b.statsSince == 0) b.statsSince = now;
+    const double seconds = double(now - b.statsSince) / double(platformCounterFrequency());
+    if (seconds < 1.0) return;
+    std::fprintf(stderr, "vizorurovo: %d frames presented in %.2f s\n", b.statsPresented, seconds);
+    b.statsPresented = 0;
+    b.statsSince = now;
+}
+
 void platformPresent(const uint32_t* pixels, int width, int height) {
     SdlBackend& b = sdlBackend();
     if (!pixels || width < 1 || height < 1) return;  // minimised: nothing is copied
+    sdlNoteFrameStats(true);
     b.lastFrame.assign(pixels, pixels + size_t(width) * size_t(height));
     b.lastFrameWidth = width;
     b.lastFrameHeight = height;
