@@ -42,7 +42,7 @@ start_editor() {
     env "$@" VIZORUROVO_FRAME_STATS=1 "$editor" 2> "$log" &
     pid=$!
     pids+=("$pid")
-    window=$(xdotool search --sync --pid "$pid" --class vizorurovo | head -1)
+    window=$(xdotool search --sync --onlyvisible --pid "$pid" --class vizorurovo | head -1)
     sleep 1.5
 }
 stop_editor() {

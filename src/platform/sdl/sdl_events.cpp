@@ -129,7 +129,14 @@ bool sdlTranslateEvent(const SDL_Event& e, WindowMessage& out) {
                     sdlNoteNormalSize();
                     out.kind = MessageKind::Paint;
                     return true;
+                // The loop rests while nothing changes, so every event after
+                // which the window may show stale or no content asks for a
+                // frame: the first mapping, an uncovering, a restore.
+                case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
                     out.kind = MessageKind::Paint;
                     return true;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
