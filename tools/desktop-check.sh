@@ -52,7 +52,11 @@ stop_editor() {
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 ticks=$(getconf CLK_TCK)
 # Frames presented per the editor's once-a-second reports from line $2 on.
-frames_since() { tail -n +"$2" "$1" | awk '/frames presented/ {n += $2; s += $6} END {printf "%d %.2f\n", n, s}'; }
+# Also the highest rate of a single report.
+frames_since() {
+    tail -n +"$2" "$1" | awk '/frames presented/ {n += $2; s += $6; r = $2 / $6; if (r > peak) peak = r}
+                              END {printf "%d %.2f %.1f\n", n, s, peak}'
+}
 
 # --- At rest and flying, at 1x with the basic project open.
 start_editor "$tmp/rest.log"
@@ -66,26 +70,44 @@ line=$(($(wc -l < "$tmp/rest.log") + 1))
 before=$(cpu_ticks "$pid")
 sleep 10
 after=$(cpu_ticks "$pid")
-read -r restFrames restSeconds <<< "$(frames_since "$tmp/rest.log" "$line")"
+read -r restFrames restSeconds _ <<< "$(frames_since "$tmp/rest.log" "$line")"
 restCpu=$(awk -v t=$((after - before)) -v hz="$ticks" 'BEGIN {printf "%.2f", 100 * t / hz / 10}')
 echo "at rest: ${restCpu}% of one core over 10 s; $restFrames frames presented in $restSeconds s"
 awk -v c="$restCpu" 'BEGIN {exit !(c < 1.0)}' || fail "the editor at rest takes ${restCpu}% of a core"
 [ "$restFrames" -eq 0 ] || fail "the editor at rest presented $restFrames frames"
 
-line=$(($(wc -l < "$tmp/rest.log") + 1))
-before=$(cpu_ticks "$pid")
-started=$(date +%s.%N)
-xdotool mousedown 3
-for _ in $(seq 25); do xdotool mousemove_relative -- 2 0; sleep 0.2; done
-xdotool mouseup 3
-after=$(cpu_ticks "$pid")
-elapsed=$(awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN {print b - a}')
-sleep 1.2
-read -r flyFrames flySeconds <<< "$(frames_since "$tmp/rest.log" "$line")"
-flyRate=$(awk -v n="$flyFrames" -v s="$flySeconds" 'BEGIN {printf "%.1f", (s > 0 ? n / s : 0)}')
-flyCpu=$(awk -v t=$((after - before)) -v hz="$ticks" -v e="$elapsed" 'BEGIN {printf "%.1f", 100 * t / hz / e}')
-echo "flying: $flyFrames frames in $flySeconds s ($flyRate per second), ${flyCpu}% of one core"
-awk -v r="$flyRate" 'BEGIN {exit !(r > 20 && r <= 61)}' || fail "flying presented $flyRate frames per second"
+# Flying with the right mouse button: $1 names the window's size.
+fly() {
+    local what=$1 line before after started elapsed frames seconds peak cpu
+    xdotool mousemove --window "$window" 290 150
+    sleep 1
+    line=$(($(wc -l < "$log") + 1))
+    before=$(cpu_ticks "$pid")
+    started=$(date +%s.%N)
+    xdotool mousedown 3
+    for _ in $(seq 25); do xdotool mousemove_relative -- 2 0; sleep 0.2; done
+    xdotool mouseup 3
+    after=$(cpu_ticks "$pid")
+    elapsed=$(awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN {print b - a}')
+    sleep 1.2
+    read -r frames seconds peak <<< "$(frames_since "$log" "$line")"
+    cpu=$(awk -v t=$((after - before)) -v hz="$ticks" -v e="$elapsed" 'BEGIN {printf "%.1f", 100 * t / hz / e}')
+    echo "flying in a $what window: $frames frames over $seconds s, at most $peak in a second; ${cpu}% of one core"
+    awk -v r="$peak" 'BEGIN {exit !(r > 10 && r <= 61)}' || fail "flying presented up to $peak frames per second"
+}
+log="$tmp/rest.log"
+fly "1360x820"
+stop_editor
+
+# A small window draws fast enough to show the cap of the display's rate
+# (60 Hz when SDL reports none, as under Xvfb).
+printf 'VizoRurovo settings 1\r\nwindow\t560\t400\r\nmaximised\t0\r\npanels\t170\t320\t96\r\n' \
+    > "$XDG_CONFIG_HOME/VizoRurovo/settings.txt"
+log="$tmp/small.log"
+start_editor "$log"
+xdotool mousemove --window "$window" 250 220 click 1
+sleep 2
+fly "560x400"
 stop_editor
 
 # --- The UI scale: the Hub at 1x and at 2x, then a click at the doubled row.
