@@ -119,10 +119,12 @@ void waitAfterIteration(const FramePacing& pacing) {
     const int64_t period = framePeriod();
     if (pacing.drewLast) {
         // Drawing every frame: present at the display's rate, and never
-        // without the short pause of the continuous loop.
+        // without the short pause of the continuous loop. A frame that took
+        // longer than a period starts the count again from now, so a slow
+        // frame is followed at once by the next, not by a lost period.
         const int64_t now = platformCounter();
         frameClock.nextPresent += period;
-        if (frameClock.nextPresent < now) frameClock.nextPresent = now + period;
+        if (frameClock.nextPresent < now) frameClock.nextPresent = now;
         platformSleepMs(std::max(1, msUntil(frameClock.nextPresent)));
         return;
     }
