@@ -6,7 +6,8 @@
 #   - the installed programs, started away from the source and build trees,
 #     find their icons (their first picture is the build tree's);
 #   - cpack -G DEB makes a package whose dependencies come from the linked
-#     libraries and which holds the same files.
+#     libraries and which holds the same files; unpacked, its program finds
+#     its icons; apt resolves its dependencies (simulated, nothing installed).
 #
 #   tools/install-check.sh [BUILD_DIR]
 set -euo pipefail
@@ -112,6 +113,15 @@ if [ -n "$deb" ]; then
     done
     contents=$(dpkg-deb -c "$deb")
     for f in "${expected[@]}"; do grep -q "\./usr/$f\$" <<< "$contents" || fail "the package lacks /usr/$f"; done
+    # Unpacked into a root of its own, the packaged program finds its icons.
+    dpkg-deb -x "$deb" "$tmp/root"
+    firstPicture "$tmp/root/usr/bin/vizorurovo-headless" "$tmp/packaged.png"
+    cmp -s "$tmp/build.png" "$tmp/packaged.png" || fail "the packaged program does not find its icons"
+    # apt can resolve every dependency from the archives this machine uses
+    # (a simulation: nothing is installed).
+    if command -v apt-get > /dev/null; then
+        apt-get install --simulate "$deb" > "$tmp/apt.log" 2>&1 || { cat "$tmp/apt.log"; fail "apt cannot install the package"; }
+    fi
 fi
 
 [ "$failures" -eq 0 ] && echo "install check passed" || exit 1
