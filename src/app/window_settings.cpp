@@ -1,5 +1,6 @@
 #include "app/window_settings.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "core/text_file.h"
@@ -83,9 +84,13 @@ std::optional<WindowSettings> loadWindowSettings() {
 std::optional<WindowSettings> currentWindowSettings(const EditorState& state) {
     WindowSettings s;
     if (!platformWindowPlacement(s.windowWidth, s.windowHeight, s.maximised)) return std::nullopt;
-    s.hierarchyWidth = state.hierarchyWidth;
-    s.inspectorWidth = state.inspectorWidth;
-    s.bottomPanelHeight = state.bottomPanelHeight;
+    // A window dragged smaller than a usable size comes back at the smallest
+    // one kept, not as a damaged file.
+    s.windowWidth = std::clamp(s.windowWidth, kMinStoredWindowSide, kMaxStoredSide);
+    s.windowHeight = std::clamp(s.windowHeight, kMinStoredWindowSide, kMaxStoredSide);
+    s.hierarchyWidth = std::clamp(state.hierarchyWidth, 0, kMaxStoredSide);
+    s.inspectorWidth = std::clamp(state.inspectorWidth, 0, kMaxStoredSide);
+    s.bottomPanelHeight = std::clamp(state.bottomPanelHeight, 0, kMaxStoredSide);
     return s;
 }
 

@@ -131,6 +131,13 @@ frame
     EXPECT_NE(run(kOpenAndPrint).find("[290,42,780,520]"), std::string::npos);
 }
 
+TEST_F(RememberedSession, ATinyWindowComesBackAtTheSmallestSizeKept) {
+    run(std::string(kOpenAndPrint) + "resize 120 90\nframe\nclose\nframe\n");
+    std::stringstream written;
+    written << std::ifstream(settingsFile()).rdbuf();
+    EXPECT_NE(written.str().find("window\t200\t200"), std::string::npos) << written.str();
+}
+
 TEST_F(RememberedSession, IgnoresADamagedFileAndReplacesItAtExit) {
     const std::string defaults = run(kOpenAndPrint);
     fs::create_directories(settingsFile().parent_path());
