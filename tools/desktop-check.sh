@@ -100,7 +100,7 @@ fly "1360x820"
 stop_editor
 
 # A small window draws fast enough to show the cap of the display's rate
-# (60 Hz when SDL reports none, as under Xvfb).
+# (or 60 Hz when SDL reports no rate for the display).
 printf 'VizoRurovo settings 1\r\nwindow\t560\t400\r\nmaximised\t0\r\npanels\t170\t320\t96\r\n' \
     > "$XDG_CONFIG_HOME/VizoRurovo/settings.txt"
 log="$tmp/small.log"
