@@ -9,6 +9,7 @@ packages=(
   libpng-dev libturbojpeg0-dev libglib2.0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev locales
+  desktop-file-utils dpkg-dev xvfb xdotool imagemagick
 )
 
 missing=()

@@ -19,6 +19,12 @@ run_suite() {
 echo "== normal build"
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
+echo "== install and package"
+bash tools/install-check.sh build
+
+echo "== the window build under Xvfb"
+bash tools/desktop-check.sh build
+
 echo "== sanitizer build"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

@@ -3,6 +3,7 @@
 // headless driver calls it once per scripted frame.
 #pragma once
 
+#include "app/frame_pacing.h"
 #include "core/editor_state.h"
 #include "platform/platform.h"
 
@@ -16,6 +17,12 @@ bool startUp(EditorState& state);
 // Drain the messages, measure dt (clamped to 0.05 s), update, render, sleep.
 // Returns false once quit has been requested (that frame still ran whole).
 bool runFrameIteration(EditorState& state);
+// The same iteration drawing only when the frame can differ from the last one
+// drawn (see frame_pacing.h); the pictures are those runFrameIteration shows.
+bool runRestingFrameIteration(EditorState& state, FramePacing& pacing);
+// After a resting iteration: when it drew, sleep until the display's next
+// frame; else block until a message comes (or the rest's safety timeout).
+void waitAfterIteration(const FramePacing& pacing);
 // Releases the frame buffer, the icons and the platform libraries.
 void shutDown(EditorState& state);
 // The whole program: start-up, the loop, shutdown; the process exit code.

@@ -89,6 +89,11 @@ void platformAdviseLargePages(void* data, size_t bytes);
 int64_t platformCounter();           // monotonic counts
 int64_t platformCounterFrequency();  // counts per second
 void platformSleepMs(int ms);        // the headless backend never sleeps
+// Blocks until a message may be ready for platformPollMessage, or timeoutMs
+// has passed. The headless backend returns at once.
+void platformWaitMessage(int timeoutMs);
+// The refresh rate of the window's display in Hz; 0 when unknown.
+int platformRefreshRate();
 
 // ---------------------------------------------------------------------------
 // Images decoded from files. Pixels are 0xAARRGGBB words, row-major, top row
@@ -117,6 +122,14 @@ void platformDestroyWindow();
 void platformSetWindowTitle(const std::string& title);
 std::string platformWindowTitle();
 void platformClientSize(int& width, int& height);  // 0 x 0 while minimised
+// The window's size when it is neither maximised nor minimised, and whether
+// it is maximised now: what the next start restores. False when the window's
+// size is not the user's to remember (the headless driver's --size).
+bool platformWindowPlacement(int& width, int& height, bool& maximised);
+// Gives the window a remembered size (shrunk to fit the screen's usable
+// area) and maximises it when asked. The headless backend takes the size
+// unless the driver fixed one.
+void platformRestoreWindowPlacement(int width, int height, bool maximised);
 // Removes the next queued message without waiting; false when none is queued.
 bool platformPollMessage(WindowMessage& out);
 void platformPostQuit();
@@ -215,6 +228,9 @@ std::vector<std::string> platformAssetSearchDirs();
 // $XDG_STATE_HOME/VizoRurovo (default ~/.local/state/VizoRurovo), created 0700.
 // Empty when no such folder can be had.
 std::string platformStateDir();
+// $XDG_CONFIG_HOME/VizoRurovo (default ~/.config/VizoRurovo), created 0700.
+// Empty when no such folder can be had.
+std::string platformConfigDir();
 
 // Releases what the platform libraries keep until exit.
 void platformShutdown();

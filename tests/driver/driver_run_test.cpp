@@ -167,6 +167,8 @@ TEST(DriverArguments, OptionsAreCheckedBeforeAnythingRuns) {
         {{"--dt"}, false, "error: --dt needs a value"},
         {{"--fast", "s.vzs"}, false, "error: unknown option --fast"},
         {{"--workdir", "", "s.vzs"}, false, "error: --workdir wants a folder"},
+        {{"--rest", "s.vzs"}, true, ""},
+        {{"s.vzs", "--rest"}, true, ""},
     };
     for (const Case& c : cases) {
         DriverOptions options;
@@ -183,6 +185,12 @@ TEST(DriverArguments, OptionsAreCheckedBeforeAnythingRuns) {
     EXPECT_EQ(options.height, 600);
     EXPECT_DOUBLE_EQ(options.frameSeconds, 0.02);
     EXPECT_EQ(options.script, "-");
+    EXPECT_TRUE(options.sizeGiven);
+    EXPECT_FALSE(options.resting);
+    DriverOptions resting;
+    ASSERT_TRUE(parseDriverArguments({"--rest", "s.vzs"}, resting, error));
+    EXPECT_TRUE(resting.resting);
+    EXPECT_FALSE(resting.sizeGiven);
 }
 
 }  // namespace

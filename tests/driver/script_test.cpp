@@ -142,7 +142,7 @@ TEST(DriverScript, MalformedLinesAreReportedWithTheirLineNumber) {
         {"print picker now", "error line 1: usage: print picker"},
         {"drop", "error line 1: usage: drop PATH..."},
         {"shot", "error line 1: usage: shot FILE"},
-        {"print", "error line 1: usage: print status|title|cursor|picker|state [KEY...]|object N"},
+        {"print", "error line 1: usage: print status|title|cursor|picker|presented|state [KEY...]|object N"},
         {"print weather", "error line 1: unknown print target \"weather\""},
         {"print status now", "error line 1: usage: print status"},
         {"print state objects nonsense", "error line 1: unknown state key \"nonsense\""},

@@ -64,6 +64,8 @@ struct Run {
     int framesOwed = 0;  // frames of the last `frame N` not run yet
     bool quit = false;
     bool failed = false;  // an expectation failed: the driver stops with 3
+    bool resting = false;  // frames through the window build's resting loop
+    FramePacing pacing;
 };
 
 void writeShot(Run& run, const ScriptCommand& cmd) {
@@ -101,6 +103,7 @@ bool runCommand(Run& run, const ScriptCommand& cmd) {
         case CommandKind::PrintStatus: run.out << "status: " << run.state.statusLine << "\n"; return true;
         case CommandKind::PrintTitle: run.out << "title: " << platformWindowTitle() << "\n"; return true;
         case CommandKind::PrintCursor: run.out << "cursor: " << cursorName(headlessCursor()) << "\n"; return true;
+        case CommandKind::PrintPresented: run.out << "presented: " << headlessPresentedCount() << "\n"; return true;
         case CommandKind::PrintPicker: run.out << "picker: " << pickerJson(headlessOpenPicker()) << "\n"; return true;
         case CommandKind::PrintState: run.out << stateJson(run.state, cmd.keys) << "\n"; return true;
         case CommandKind::PrintObject: run.out << objectJson(run.state, cmd.index) << "\n"; return true;
@@ -132,7 +135,9 @@ void runScript(Run& run) {
             --run.framesOwed;
             if (run.quit) continue;  // after the quit no frame runs
             headlessAdvanceClock();
-            if (!runFrameIteration(run.state)) run.quit = true;
+            const bool running =
+                run.resting ? runRestingFrameIteration(run.state, run.pacing) : runFrameIteration(run.state);
+            if (!running) run.quit = true;
             continue;
         }
         if (!takeCommand(run)) return;
@@ -170,7 +175,7 @@ void warnLeftovers(std::ostream& out) {
 
 bool parseDriverArguments(const std::vector<std::string>& args, DriverOptions& options, std::string& error) {
     const std::string usage =
-        "usage: vizorurovo-headless [--size WxH] [--dt SECONDS] [--exe-dir DIR] [--workdir DIR] SCRIPT";
+        "usage: vizorurovo-headless [--size WxH] [--dt SECONDS] [--exe-dir DIR] [--workdir DIR] [--rest] SCRIPT";
     bool haveScript = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -181,6 +186,7 @@ bool parseDriverArguments(const std::vector<std::string>& args, DriverOptions& o
                 return false;
             }
             const std::string& value = args[++i];
+            if (a == "--size") options.sizeGiven = true;
             if (a == "--size" && !parseSize(value, options.width, options.height)) {
                 error = "error: --size wants WxH with each side 1 to 16384, got \"" + value + "\"";
                 return false;
@@ -195,6 +201,10 @@ bool parseDriverArguments(const std::vector<std::string>& args, DriverOptions& o
                 error = "error: " + a + " wants a folder";
                 return false;
             }
+            continue;
+        }
+        if (a == "--rest") {
+            options.resting = true;
             continue;
         }
         if (a.size() > 1 && a[0] == '-' ) {
@@ -238,6 +248,7 @@ int runDriverScript(const DriverOptions& options, const std::string& scriptText,
     }
 
     headlessReset(options.width, options.height, options.frameSeconds);
+    headlessFixClientSize(options.sizeGiven);
     headlessSetOutput(&out);
     if (!options.exeDir.empty()) headlessSetExecutableDir(absoluteFrom(startDir, options.exeDir));
     if (!options.workDir.empty()) {
@@ -255,7 +266,7 @@ int runDriverScript(const DriverOptions& options, const std::string& scriptText,
         headlessSetOutput(nullptr);
         return 1;
     }
-    Run run{state, out, commands};
+    Run run{state, out, commands, 0, 0, false, false, options.resting, FramePacing{}};
     headlessSetModalWait([&run] { return modalWait(run); });
     runScript(run);
     headlessSetModalWait(nullptr);

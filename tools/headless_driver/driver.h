@@ -1,10 +1,16 @@
 // vizorurovo-headless: the program on the headless backend, run by a script.
 //
-//   vizorurovo-headless [--size WxH] [--dt SECONDS] [--exe-dir DIR] [--workdir DIR] SCRIPT
+//   vizorurovo-headless [--size WxH] [--dt SECONDS] [--exe-dir DIR] [--workdir DIR] [--rest] SCRIPT
+//
+// --rest runs each frame as the window build does, drawing only the frames
+// that can differ from the last one drawn; every picture stays the same.
 //
 // SCRIPT "-" reads standard input. The script is read and checked whole
 // first; then the driver changes into --workdir, starts the program and runs
-// the commands in order. Everything it reports goes to `out`.
+// the commands in order. Everything it reports goes to `out`. The program
+// starts from its defaults unless the sandbox's configuration folder holds
+// remembered settings, and like the editor it writes them at exit; --size
+// outranks a remembered window size, and a run with --size writes none.
 //
 // --exe-dir DIR stands for the executable's own folder: start-up looks there
 // for a built project's project.vorn (and then starts as its player), and the
@@ -23,10 +29,12 @@
 struct DriverOptions {
     int width = 1360;
     int height = 820;
+    bool sizeGiven = false;  // --size: the window keeps it; no settings are read for it or written
     double frameSeconds = 1.0 / 60.0;
     std::string exeDir;   // empty: the driver's own folder
     std::string workDir;  // empty: stay where started
     std::string script;   // a path, or "-" for standard input
+    bool resting = false;  // --rest
 };
 
 // Parses the arguments after the program name. On failure returns false with

@@ -360,14 +360,15 @@ bool parseLine(LineParser& p, std::string_view text, ScriptCommand& cmd) {
     }
 
     if (word == "print") {
-        if (args.size() < 2) return p.fail("usage: print status|title|cursor|picker|state [KEY...]|object N");
+        if (args.size() < 2) return p.fail("usage: print status|title|cursor|picker|presented|state [KEY...]|object N");
         const std::string& what = args[1];
-        if (what == "status" || what == "title" || what == "cursor" || what == "picker") {
+        if (what == "status" || what == "title" || what == "cursor" || what == "picker" || what == "presented") {
             if (!expectArgCount(p, args, 1, 1, "print " + what)) return false;
-            cmd.kind = what == "status"  ? CommandKind::PrintStatus
-                       : what == "title" ? CommandKind::PrintTitle
-                       : what == "cursor" ? CommandKind::PrintCursor
-                                          : CommandKind::PrintPicker;
+            cmd.kind = what == "status"     ? CommandKind::PrintStatus
+                       : what == "title"    ? CommandKind::PrintTitle
+                       : what == "cursor"   ? CommandKind::PrintCursor
+                       : what == "presented" ? CommandKind::PrintPresented
+                                             : CommandKind::PrintPicker;
             return true;
         }
         if (what == "state") {

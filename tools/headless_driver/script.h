@@ -30,6 +30,7 @@ enum class CommandKind {
     PrintStatus,
     PrintTitle,
     PrintCursor,
+    PrintPresented,
     PrintPicker,
     PrintState,    // keys (empty: every key)
     PrintObject,   // index

@@ -1,6 +1,8 @@
-// Draws the editor's eight panel icons as 64x64 RGBA PNGs into a folder:
+// Draws the editor's eight panel icons as 64x64 RGBA PNGs into a folder, or
+// the application icon alone at another size (for the desktop's icon theme):
 //
 //   vizo_icon_gen OUTPUT_FOLDER [--preview SHEET.png]
+//   vizo_icon_gen --app-icon SIZE FILE.png
 //
 // Every icon is a few flat vector shapes (polygons, circles, rounded
 // rectangles, thick strokes) in the editor's warm palette, anti-aliased by
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <utility>
@@ -28,26 +31,32 @@ struct Point {
     float x, y;
 };
 
-// Straight (not premultiplied) RGBA.
+// Straight (not premultiplied) RGBA, `size` pixels a side. The drawings are
+// made in 64 units a side whatever the size, so one drawing serves every size.
 struct Canvas {
+    int size;
     std::vector<float> r, g, b, a;
-    Canvas() : r(kSize * kSize), g(kSize * kSize), b(kSize * kSize), a(kSize * kSize) {}
+    explicit Canvas(int side = kSize)
+        : size(side), r(size_t(side) * side), g(size_t(side) * side), b(size_t(side) * side),
+          a(size_t(side) * side) {}
 };
 
 // Paints `shape` in `rgb` over the canvas with the coverage its samples give.
 void paint(Canvas& canvas, const Shape& shape, uint32_t rgb, float opacity = 1.0f) {
     const float sr = ((rgb >> 16) & 0xFF) / 255.0f, sg = ((rgb >> 8) & 0xFF) / 255.0f, sb = (rgb & 0xFF) / 255.0f;
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
+    const int n = canvas.size;
+    const float unit = float(kSize) / float(n);  // drawing units per pixel
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
             int inside = 0;
             for (int sy = 0; sy < kSamples; ++sy) {
                 for (int sx = 0; sx < kSamples; ++sx) {
-                    if (shape(x + (sx + 0.5f) / kSamples, y + (sy + 0.5f) / kSamples)) ++inside;
+                    if (shape((x + (sx + 0.5f) / kSamples) * unit, (y + (sy + 0.5f) / kSamples) * unit)) ++inside;
                 }
             }
             if (!inside) continue;
             const float alpha = opacity * inside / float(kSamples * kSamples);
-            const size_t i = static_cast<size_t>(y) * kSize + x;
+            const size_t i = static_cast<size_t>(y) * n + x;
             const float outA = alpha + canvas.a[i] * (1 - alpha);
             auto mix = [&](float src, float dst) { return (src * alpha + dst * canvas.a[i] * (1 - alpha)) / outA; };
             canvas.r[i] = mix(sr, canvas.r[i]);
@@ -237,7 +246,7 @@ void drawApplication(Canvas& c) {
 }
 
 std::vector<uint32_t> toArgb(const Canvas& canvas) {
-    std::vector<uint32_t> argb(kSize * kSize);
+    std::vector<uint32_t> argb(canvas.r.size());
     auto byte = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
     for (size_t i = 0; i < argb.size(); ++i) {
         const uint32_t a = byte(canvas.a[i]);
@@ -279,11 +288,27 @@ bool writePreview(const std::vector<std::vector<uint32_t>>& icons, const std::st
     return commonWritePng(path, sheet.data(), width, height);
 }
 
+// The application icon alone at another size, for the desktop's icon theme.
+int writeApplicationIcon(const std::string& sizeText, const std::string& path) {
+    const int size = std::atoi(sizeText.c_str());
+    if (size < 16 || size > 1024) {
+        std::fprintf(stderr, "the icon size must be 16 to 1024 pixels, got %s\n", sizeText.c_str());
+        return 2;
+    }
+    Canvas canvas(size);
+    drawApplication(canvas);
+    const std::vector<uint32_t> argb = toArgb(canvas);
+    if (commonWritePngArgb(path, argb.data(), size, size)) return 0;
+    std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--app-icon") return writeApplicationIcon(argv[2], argv[3]);
     if (argc != 2 && !(argc == 4 && std::string(argv[2]) == "--preview")) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [--preview SHEET.png]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [--preview SHEET.png] | --app-icon SIZE FILE.png\n", argv[0]);
         return 2;
     }
     const std::string folder = argv[1];

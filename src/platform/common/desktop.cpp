@@ -163,21 +163,30 @@ bool commonOpenWithDefaultApp(const std::string& path) {
     return launchXdgOpen(absolute);
 }
 
-std::string platformStateDir() {
+namespace {
+
+// $VARIABLE/VizoRurovo, or $HOME/fallback/VizoRurovo, created 0700.
+std::string xdgFolder(const char* variable, const char* fallback) {
     std::string base;
-    const char* xdg = std::getenv("XDG_STATE_HOME");
+    const char* xdg = std::getenv(variable);
     if (xdg && xdg[0] == '/') {
         base = xdg;  // a relative value is invalid by the XDG rules and ignored
     } else {
         const std::string home = homeDir();
         if (home.empty()) return {};
-        base = home + "/.local/state";
+        base = home + fallback;
     }
     while (base.size() > 1 && base.back() == '/') base.pop_back();
     const std::string folder = base + "/VizoRurovo";
     if (!makeFolders(folder, 0700)) return {};
     return folder;
 }
+
+}  // namespace
+
+std::string platformStateDir() { return xdgFolder("XDG_STATE_HOME", "/.local/state"); }
+
+std::string platformConfigDir() { return xdgFolder("XDG_CONFIG_HOME", "/.config"); }
 
 std::string commonExecutablePath() {
     static const std::string path = [] {

@@ -39,6 +39,8 @@ std::ostream& headlessOutput();
 
 // A new client size; 0 x 0 stands for a minimised window.
 void headlessSetClientSize(int width, int height);
+// While fixed, a size the program restores from its settings is not taken.
+void headlessFixClientSize(bool fixed);
 // Moves the clock on by one frame time; the driver calls it before each frame.
 void headlessAdvanceClock();
 void headlessSetFrameSeconds(double seconds);
@@ -54,6 +56,8 @@ bool headlessMouseCaptured();
 // program presents again), the picker over it. False (and nothing set)
 // before anything was shown.
 bool headlessLastFrame(std::vector<uint32_t>& pixels, int& width, int& height);
+// How many frames platformPresent has shown since the reset.
+int64_t headlessPresentedCount();
 
 // Queued answers; each request takes the oldest answer of its kind.
 // A folder answer without a value cancels the picker.

@@ -26,6 +26,9 @@ struct HeadlessWindow {
     bool created = false;
     int clientWidth = 1360;
     int clientHeight = 820;
+    int normalWidth = 1360;   // the last size that was not minimised
+    int normalHeight = 820;
+    bool sizeFixed = false;   // the driver's --size outranks a restored size
     std::string title;
     CursorKind cursor = CursorKind::Arrow;
     bool captured = false;
@@ -39,6 +42,7 @@ struct HeadlessWindow {
     std::vector<uint32_t> lastFrame;  // the program's, under a dialog's backdrop
     int lastFrameWidth = 0;
     int lastFrameHeight = 0;
+    int64_t presented = 0;  // frames shown since the reset
     std::vector<uint32_t> screen;     // what the window shows
     int screenWidth = 0;
     int screenHeight = 0;
@@ -137,8 +141,8 @@ std::string normalFolder(const std::filesystem::path& p) {
 void headlessReset(int clientWidth, int clientHeight, double frameSeconds) {
     window() = HeadlessWindow{};
     forgetChosenFolder();
-    window().clientWidth = clientWidth;
-    window().clientHeight = clientHeight;
+    window().clientWidth = window().normalWidth = clientWidth;
+    window().clientHeight = window().normalHeight = clientHeight;
     window().frameCounts = countsFor(frameSeconds);
 }
 
@@ -148,6 +152,10 @@ std::ostream& headlessOutput() { return window().out ? *window().out : std::cout
 void headlessSetClientSize(int width, int height) {
     window().clientWidth = width > 0 && height > 0 ? width : 0;
     window().clientHeight = width > 0 && height > 0 ? height : 0;
+    if (width > 0 && height > 0) {
+        window().normalWidth = width;
+        window().normalHeight = height;
+    }
 }
 
 void headlessAdvanceClock() { window().counter += window().frameCounts; }
@@ -158,6 +166,8 @@ size_t headlessQueuedMessageCount() { return window().messages.size(); }
 bool headlessWindowCreated() { return window().created; }
 CursorKind headlessCursor() { return window().cursor; }
 bool headlessMouseCaptured() { return window().captured; }
+
+int64_t headlessPresentedCount() { return window().presented; }
 
 bool headlessLastFrame(std::vector<uint32_t>& pixels, int& width, int& height) {
     const HeadlessWindow& w = window();
@@ -191,6 +201,8 @@ void headlessSetPlayerExecutable(const std::string& path) { window().playerOverr
 int64_t platformCounter() { return window().counter; }
 int64_t platformCounterFrequency() { return kHeadlessCounterFrequency; }
 void platformSleepMs(int) {}
+void platformWaitMessage(int) {}
+int platformRefreshRate() { return 0; }
 
 // --- Window -----------------------------------------------------------------
 
@@ -205,6 +217,20 @@ bool platformCreateWindow(int, int, const std::string& title, const DecodedImage
 void platformDestroyWindow() { window().created = false; }
 void platformSetWindowTitle(const std::string& title) { window().title = title; }
 std::string platformWindowTitle() { return window().title; }
+
+void headlessFixClientSize(bool fixed) { window().sizeFixed = fixed; }
+
+bool platformWindowPlacement(int& width, int& height, bool& maximised) {
+    width = window().normalWidth;
+    height = window().normalHeight;
+    maximised = false;
+    return !window().sizeFixed;
+}
+
+// No screen to fit and nothing to maximise: the size is taken as it is.
+void platformRestoreWindowPlacement(int width, int height, bool) {
+    if (!window().sizeFixed) headlessSetClientSize(width, height);
+}
 
 void platformClientSize(int& width, int& height) {
     width = window().clientWidth;
@@ -235,6 +261,7 @@ void platformPostQuit() {
 void platformPresent(const uint32_t* pixels, int width, int height) {
     HeadlessWindow& w = window();
     if (!pixels || width < 1 || height < 1) return;  // minimised: nothing is shown
+    ++w.presented;
     w.lastFrame.assign(pixels, pixels + size_t(width) * size_t(height));
     w.lastFrameWidth = width;
     w.lastFrameHeight = height;

@@ -18,6 +18,19 @@ struct SdlBackend {
     int textureHeight = 0;
     SDL_Cursor* cursors[3] = {nullptr, nullptr, nullptr};
     std::string title;
+    // The window's size in window units while it was last neither maximised
+    // nor minimised: what a maximised window returns to.
+    int normalWidth = 0;
+    int normalHeight = 0;
+    // The UI scale (platform/common/ui_scale.h): window pixels per
+    // back-buffer pixel along each side.
+    int scale = 1;
+
+    // VIZORUROVO_FRAME_STATS set: once a second, the number of frames
+    // presented in it goes to standard error (for measuring the loop).
+    bool frameStats = false;
+    int64_t statsSince = 0;
+    int statsPresented = 0;
 
     // A copy of the last frame the program presented, so a modal dialog can
     // be drawn over it and repainted while it waits.
@@ -39,6 +52,19 @@ struct SdlBackend {
 };
 
 SdlBackend& sdlBackend();
+
+// Notes the window's size as its normal one unless it is maximised,
+// minimised or full screen.
+void sdlNoteNormalSize();
+
+// Counts a presented frame for the frame statistics, and reports them when
+// a second has passed.
+void sdlNoteFrameStats(bool presented);
+
+// Takes one event from SDL's queue into the program's terms: mouse positions
+// in back-buffer pixels, and the modifiers followed (sdlNoteModifiers). Every
+// place that takes events calls it first.
+void sdlTakeEvent(SDL_Event& event);
 
 // Shows a 0x00RRGGBB frame without keeping it as the program's last frame
 // (the dialogs present their own composites this way).

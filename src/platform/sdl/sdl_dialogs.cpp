@@ -15,6 +15,7 @@
 #include "platform/common/common.h"
 #include "platform/common/folder_browser.h"
 #include "platform/common/modal_ui.h"
+#include "platform/common/ui_scale.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {
@@ -59,7 +60,7 @@ void pumpWhileOutsidePickerRuns() {
     SDL_Event e;
     bool repaint = false;
     while (SDL_PollEvent(&e)) {
-        sdlNoteModifiers(e);
+        sdlTakeEvent(e);
         if (isCloseRequest(e)) keepCloseRequest(e);
         else if (e.type == SDL_WINDOWEVENT) repaint = true;
         else discard(e);
@@ -76,7 +77,7 @@ std::optional<Result> handleWaitingEvents(Handle handle) {
     SDL_Event e;
     if (!SDL_WaitEventTimeout(&e, kWaitMs)) return std::nullopt;
     do {
-        sdlNoteModifiers(e);
+        sdlTakeEvent(e);
         if (std::optional<Result> done = handle(e)) return done;
     } while (SDL_PollEvent(&e));
     return std::nullopt;
@@ -150,6 +151,8 @@ std::string runFolderBrowser(const std::string& title) {
                 m.wheelX = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.x : e.wheel.x;
                 m.wheelY = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
                 SDL_GetMouseState(&m.x, &m.y);
+                m.x = toBackBufferCoordinate(m.x, sdlBackend().scale);
+                m.y = toBackBufferCoordinate(m.y, sdlBackend().scale);
                 return give(m, false);
             default: discard(e); return std::nullopt;
         }

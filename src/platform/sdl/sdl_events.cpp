@@ -11,6 +11,7 @@
 // desktop's own shortcuts (a system key) and never reach the program, nor
 // does the text such a press would type.
 #include "platform/common/common.h"
+#include "platform/common/ui_scale.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {
@@ -92,6 +93,23 @@ int sdlVirtualKey(const SDL_Keysym& key) {
     return 0;
 }
 
+void sdlTakeEvent(SDL_Event& e) {
+    const int scale = sdlBackend().scale;
+    switch (e.type) {
+        case SDL_MOUSEMOTION:
+            e.motion.x = toBackBufferCoordinate(e.motion.x, scale);
+            e.motion.y = toBackBufferCoordinate(e.motion.y, scale);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            e.button.x = toBackBufferCoordinate(e.button.x, scale);
+            e.button.y = toBackBufferCoordinate(e.button.y, scale);
+            break;
+        default: break;
+    }
+    sdlNoteModifiers(e);
+}
+
 void sdlNoteModifiers(const SDL_Event& e) {
     if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) sdlBackend().modifiers = e.key.keysym.mod;
 }
@@ -107,8 +125,18 @@ bool sdlTranslateEvent(const SDL_Event& e, WindowMessage& out) {
             return true;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    sdlNoteNormalSize();
+                    out.kind = MessageKind::Paint;
+                    return true;
+                // The loop rests while nothing changes, so every event after
+                // which the window may show stale or no content asks for a
+                // frame: the first mapping, an uncovering, a restore.
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
                     out.kind = MessageKind::Paint;
                     return true;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -206,7 +234,7 @@ bool platformPollMessage(WindowMessage& out) {
     if (!b.window) return false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        sdlNoteModifiers(e);
+        sdlTakeEvent(e);
         if (sdlTranslateEvent(e, out)) return true;
     }
     return false;
@@ -216,4 +244,13 @@ void platformPostQuit() {
     WindowMessage quit;
     quit.kind = MessageKind::Quit;
     sdlBackend().ready.push_back(quit);
+}
+
+void platformWaitMessage(int timeoutMs) {
+    SdlBackend& b = sdlBackend();
+    if (!b.ready.empty() || !b.window) return;
+    // With no event to fill in, SDL only waits: the event stays queued for
+    // the next poll.
+    SDL_WaitEventTimeout(nullptr, timeoutMs);
+    sdlNoteFrameStats(false);
 }

@@ -5,10 +5,12 @@
 // the size of the frame (the pixels are 0x00RRGGBB, so the texture's alpha
 // byte is 0 and the texture is drawn without blending). When no renderer can
 // be had, the frame is blitted onto the window surface instead.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/common/ui_scale.h"
 #include "platform/sdl/sdl_backend.h"
 
 SdlBackend& sdlBackend() {
@@ -33,13 +35,15 @@ bool presentWithRenderer(SdlBackend& b, const uint32_t* pixels, int width, int h
                                       width, height);
         if (!b.texture) return false;
         SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_NONE);
+        // Enlarged by the UI scale, each pixel stays a sharp square.
+        SDL_SetTextureScaleMode(b.texture, SDL_ScaleModeNearest);
         b.textureWidth = width;
         b.textureHeight = height;
     }
     if (SDL_UpdateTexture(b.texture, nullptr, pixels, width * 4) != 0) return false;
     SDL_SetRenderDrawColor(b.renderer, 0, 0, 0, 255);
     SDL_RenderClear(b.renderer);
-    SDL_Rect target{0, 0, width, height};
+    SDL_Rect target{0, 0, width * b.scale, height * b.scale};
     if (SDL_RenderCopy(b.renderer, b.texture, nullptr, &target) != 0) return false;
     SDL_RenderPresent(b.renderer);
     return true;
@@ -52,8 +56,10 @@ void presentWithSurface(SdlBackend& b, const uint32_t* pixels, int width, int he
                                                              width * 4, SDL_PIXELFORMAT_RGB888);
     if (!source) return;
     SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-    SDL_Rect place{0, 0, width, height};
-    SDL_BlitSurface(source, nullptr, target, &place);
+    SDL_Rect place{0, 0, width * b.scale, height * b.scale};
+    // A scaled blit between surfaces of one format picks the nearest pixel.
+    if (b.scale == 1) SDL_BlitSurface(source, nullptr, target, &place);
+    else SDL_BlitScaled(source, nullptr, target, &place);
     SDL_FreeSurface(source);
     SDL_UpdateWindowSurface(b.window);
 }
@@ -81,14 +87,21 @@ bool platformCreateWindow(int clientWidth, int clientHeight, const std::string& 
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    b.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, clientWidth,
-                                clientHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    float dpi = 0.0f;
+    if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) != 0) dpi = 0.0f;
+    b.scale = chooseUiScale(std::getenv("VIZORUROVO_SCALE"), dpi);
+    b.frameStats = std::getenv("VIZORUROVO_FRAME_STATS") != nullptr;
+    b.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                clientWidth * b.scale, clientHeight * b.scale,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
     if (!b.window) {
         std::fprintf(stderr, "vizorurovo: cannot create the window: %s\n", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     b.title = title;
+    b.normalWidth = clientWidth * b.scale;
+    b.normalHeight = clientHeight * b.scale;
     b.renderer = SDL_CreateRenderer(b.window, -1, 0);
     if (icon && icon->width > 0 && icon->height > 0 &&
         icon->argb.size() == size_t(icon->width) * size_t(icon->height)) {
@@ -136,8 +149,49 @@ void platformClientSize(int& width, int& height) {
     SdlBackend& b = sdlBackend();
     width = height = 0;
     if (!b.window || (SDL_GetWindowFlags(b.window) & SDL_WINDOW_MINIMIZED)) return;
-    if (b.renderer && SDL_GetRendererOutputSize(b.renderer, &width, &height) == 0) return;
-    SDL_GetWindowSizeInPixels(b.window, &width, &height);
+    if (!b.renderer || SDL_GetRendererOutputSize(b.renderer, &width, &height) != 0)
+        SDL_GetWindowSizeInPixels(b.window, &width, &height);
+    // The back buffer covers the whole squares of the window's pixels.
+    width /= b.scale;
+    height /= b.scale;
+}
+
+void sdlNoteNormalSize() {
+    SdlBackend& b = sdlBackend();
+    if (!b.window) return;
+    const Uint32 flags = SDL_GetWindowFlags(b.window);
+    if (flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN)) return;
+    SDL_GetWindowSize(b.window, &b.normalWidth, &b.normalHeight);
+}
+
+bool platformWindowPlacement(int& width, int& height, bool& maximised) {
+    SdlBackend& b = sdlBackend();
+    sdlNoteNormalSize();
+    width = b.normalWidth / b.scale;
+    height = b.normalHeight / b.scale;
+    maximised = b.window && (SDL_GetWindowFlags(b.window) & SDL_WINDOW_MAXIMIZED) != 0;
+    return b.window && width > 0 && height > 0;
+}
+
+void platformRestoreWindowPlacement(int width, int height, bool maximised) {
+    SdlBackend& b = sdlBackend();
+    if (!b.window || width < 1 || height < 1) return;
+    // A size kept from a larger screen must not leave the window's edges out
+    // of reach.
+    width *= b.scale;
+    height *= b.scale;
+    SDL_Rect usable{};
+    const int display = SDL_GetWindowDisplayIndex(b.window);
+    if (display >= 0 && SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        width = std::min(width, usable.w);
+        height = std::min(height, usable.h);
+    }
+    SDL_SetWindowSize(b.window, width, height);
+    SDL_SetWindowPosition(b.window, SDL_WINDOWPOS_CENTERED_DISPLAY(std::max(display, 0)),
+                          SDL_WINDOWPOS_CENTERED_DISPLAY(std::max(display, 0)));
+    b.normalWidth = width;
+    b.normalHeight = height;
+    if (maximised) SDL_MaximizeWindow(b.window);
 }
 
 void sdlShowPixels(const uint32_t* pixels, int width, int height) {
@@ -148,13 +202,38 @@ void sdlShowPixels(const uint32_t* pixels, int width, int height) {
     presentWithSurface(b, pixels, width, height);
 }
 
+void sdlNoteFrameStats(bool presented) {
+    SdlBackend& b = sdlBackend();
+    if (!b.frameStats) return;
+    if (presented) ++b.statsPresented;
+    const int64_t now = platformCounter();
+    if (b.statsSince == 0) b.statsSince = now;
+    const double seconds = double(now - b.statsSince) / double(platformCounterFrequency());
+    if (seconds < 1.0) return;
+    std::fprintf(stderr, "vizorurovo: %d frames presented in %.2f s\n", b.statsPresented, seconds);
+    b.statsPresented = 0;
+    b.statsSince = now;
+}
+
 void platformPresent(const uint32_t* pixels, int width, int height) {
     SdlBackend& b = sdlBackend();
     if (!pixels || width < 1 || height < 1) return;  // minimised: nothing is copied
+    sdlNoteFrameStats(true);
     b.lastFrame.assign(pixels, pixels + size_t(width) * size_t(height));
     b.lastFrameWidth = width;
     b.lastFrameHeight = height;
     sdlShowPixels(pixels, width, height);
+}
+
+int platformRefreshRate() {
+    SdlBackend& b = sdlBackend();
+    if (!b.window) return 0;
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(b.window, &mode) != 0 || mode.refresh_rate <= 0) {
+        const int display = SDL_GetWindowDisplayIndex(b.window);
+        if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    }
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
 }
 
 void platformCaptureMouse(bool capture) { SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE); }
