@@ -14,6 +14,7 @@
 #include "editor/inspector.h"
 #include "editor/layout.h"
 #include "editor/shortcuts.h"
+#include "editor/view_navigation.h"
 #include "editor/viewport_interaction.h"
 #include "project/project.h"
 #include "project/project_create.h"
@@ -32,11 +33,12 @@ void requestQuit(EditorState& state) {
     platformPostQuit();
 }
 
-// Ctrl+Z reaches the undo even while a search is being typed, and it closes
-// the search whether or not there is anything to undo.
-void closeSearchAndUndo(EditorState& state) {
+// Ctrl+Z (and the redo keys) reach the history even while a search is being
+// typed, and close the search whether or not there is anything to step over.
+void closeSearchAndUndo(EditorState& state, int key) {
     state.componentSearchOpen = false;
-    undoLast(state);
+    if (key == vk::letter('Y') || platformShiftHeld()) redoLast(state);
+    else undoLast(state);
 }
 
 void keyDownMessage(EditorState& state, const WindowMessage& m) {
@@ -68,7 +70,9 @@ void keyDownMessage(EditorState& state, const WindowMessage& m) {
         if (key == vk::Return) inspectorSearchEnter(state);
         else if (key == vk::Escape) inspectorSearchClose(state);
         else if (key == vk::Back) utf8::popBack(state.componentSearchText);
-        else if (key == vk::letter('Z') && platformCtrlHeld() && !m.repeat && !state.gameRuntime) closeSearchAndUndo(state);
+        else if ((key == vk::letter('Z') || key == vk::letter('Y')) && platformCtrlHeld() && !m.repeat &&
+                 !state.gameRuntime)
+            closeSearchAndUndo(state, key);
         return;
     }
     if (blueprintShown(state)) {
@@ -222,6 +226,23 @@ void handleWindowMessage(EditorState& state, const WindowMessage& m) {
         case MessageKind::RightUp:
             if (hubShown(state) || blueprintShown(state)) return;
             rightUp(state);
+            return;
+        case MessageKind::MouseWheel:
+            if (hubShown(state)) {
+                int w = 0, h = 0;
+                layoutSize(state, w, h);
+                hubWheel(state, w, h, m.x, m.y, m.wheelY);
+            } else if (!blueprintShown(state)) {
+                editorWheel(state, m.x, m.y, m.wheelY);
+            }
+            return;
+        case MessageKind::MiddleDown:
+            if (hubShown(state) || blueprintShown(state)) return;
+            if (state.renameOpen || state.numberEditOpen || state.hierarchyPressed || state.hierarchyDragging) return;
+            beginMiddlePan(state, m.x, m.y);
+            return;
+        case MessageKind::MiddleUp:
+            endMiddlePan(state);
             return;
         default:
             return;

@@ -72,7 +72,13 @@ void drawFilesTab(EditorState& state, int width, int height) {
     drawText(fb, 64, bottomTop + 52, filesBreadcrumb(state.filesFolder), 0xD6DEE6, 15, 600);
     drawText(fb, std::max(width - 420, 260), bottomTop + 52, kFilesHint, 0x9AA4B0, 13, 400);
 
+    clampFilesScroll(state, width, height);  // the folder or the window may have changed
     state.fileTiles = layoutFileTiles(state, width, height);
+    const int tilesTop = bottomTop + 76;
+    const int maxScroll = filesMaxScroll(state, width, height);
+    if (maxScroll > 0)
+        drawScrollIndicator(fb, Rect{0, tilesTop, width - 4, height}, state.filesScroll, height - tilesTop + maxScroll,
+                            height - tilesTop);
     for (const FileTile& tile : state.fileTiles) {
         const FileEntry& entry = state.fileEntries[size_t(tile.entryIndex)];
         if (tile.entryIndex == state.selectedFileEntry) {

@@ -1,9 +1,12 @@
 #include "editor/editor_input.h"
 
+#include <algorithm>
+
 #include "editor/hierarchy.h"
 #include "editor/inline_editors.h"
 #include "editor/inspector.h"
 #include "editor/layout.h"
+#include "editor/view_navigation.h"
 #include "editor/viewport_interaction.h"
 #include "platform/platform.h"
 #include "project/files_model.h"
@@ -133,6 +136,10 @@ void editorMouseMove(EditorState& state, int x, int y) {
         updateMouseLook(state, x, y);
         return;
     }
+    if (state.middlePanHeld) {
+        updateMiddlePan(state, x, y);
+        return;
+    }
     platformSetCursor(CursorKind::Arrow);
 }
 
@@ -159,4 +166,25 @@ void editorDoubleClick(EditorState& state, int x, int y) {
     if (!hierarchyPanelRect(state, width, height).contains(x, y)) return;
     const int object = hierarchyRowAt(state, y);
     if (isValidObjectIndex(state, object)) focusCameraOn(state, object);
+}
+
+void editorWheel(EditorState& state, int x, int y, int notches) {
+    if (overlayOpen(state) || state.gizmoDragging || notches == 0) return;
+    int width = 0, height = 0;
+    layoutSize(state, width, height);
+    computeViewportRect(state, width, height);
+    const int turns = std::clamp(notches, -50, 50);  // wheelY > 0 scrolls up, toward the content's start
+    if (state.viewportRect.contains(x, y) || state.mouseLookHeld) {
+        sceneViewWheel(state, turns);
+        return;
+    }
+    if (hierarchyPanelRect(state, width, height).contains(x, y)) {
+        // The clamp to the content comes with the next draw.
+        state.hierarchyScroll = std::max(state.hierarchyScroll - turns * kHierarchyWheelRows * kHierarchyRowStep, 0);
+    } else if (inspectorPanelRect(state, width, height).contains(x, y)) {
+        state.inspectorScroll = std::max(state.inspectorScroll - turns * kInspectorWheelPixels, 0);
+    } else if (state.bottomTab == kTabFiles && bottomPanelRect(state, width, height).contains(x, y)) {
+        state.filesScroll = std::max(state.filesScroll - turns * kFileTileRowStep, 0);
+        clampFilesScroll(state, width, height);
+    }
 }

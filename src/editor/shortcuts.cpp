@@ -1,5 +1,7 @@
 #include "editor/shortcuts.h"
 
+#include "editor/view_navigation.h"
+
 #include "platform/platform.h"
 #include "play/play_mode.h"
 #include "project/project.h"
@@ -19,7 +21,13 @@ void setTool(EditorState& state, TransformTool tool) {
 // Ctrl combinations of the common table; every other Ctrl key does nothing.
 void runCtrlShortcut(EditorState& state, int key) {
     if (key == vk::letter('Z')) {
-        undoLast(state);
+        // Ctrl+Shift+Z is the other common spelling of redo.
+        if (platformShiftHeld())
+            redoLast(state);
+        else
+            undoLast(state);
+    } else if (key == vk::letter('Y')) {
+        redoLast(state);
     } else if (key == vk::letter('S')) {
         if (platformShiftHeld())
             saveProjectAs(state);
@@ -71,6 +79,8 @@ void runShortcut(EditorState& state, int key) {
         setTool(state, kToolRotate);
     } else if (key == vk::F1 + 2) {
         setTool(state, kToolScale);
+    } else if (key == vk::letter('F')) {
+        frameSelection(state);
     } else if (key == vk::letter('G')) {
         addCubeObject(state);
     } else if (key == vk::Delete) {

@@ -16,6 +16,7 @@
 #include "scene/play_snapshot.h"
 #include "scene/scene_file.h"
 #include "scene/templates.h"
+#include "scene/undo.h"
 
 namespace fs = std::filesystem;
 
@@ -54,9 +55,7 @@ void resetEditorForProjectChange(EditorState& state) {
     state.projectHubShown = false;
     state.hubMenuOpen = false;
     state.hubMenuTarget = -1;
-    state.undoStack.clear();
-    state.undoSelections.clear();
-    state.undoLabels.clear();
+    clearHistory(state);
     state.gizmoDragging = false;
     state.gizmoAxis = 0;
     state.hierarchyPressed = false;

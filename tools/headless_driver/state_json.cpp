@@ -81,6 +81,8 @@ const std::vector<StateField>& stateFields() {
         {"camera", [](JsonWriter& w, const EditorState& s) { writeCamera(w, s.camera); }},
         {"undoDepth", [](JsonWriter& w, const EditorState& s) { jsonInt(w, int64_t(s.undoStack.size())); }},
         {"undoLabels", [](JsonWriter& w, const EditorState& s) { writeStrings(w, s.undoLabels); }},
+        {"redoDepth", [](JsonWriter& w, const EditorState& s) { jsonInt(w, int64_t(s.redoStack.size())); }},
+        {"redoLabels", [](JsonWriter& w, const EditorState& s) { writeStrings(w, s.redoLabels); }},
         {"clipboardFull", boolField(&EditorState::clipboardFull)},
         {"projectFolder", stringField(&EditorState::projectFolder)},
         {"filesRoot", stringField(&EditorState::filesRoot)},
