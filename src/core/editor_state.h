@@ -201,6 +201,7 @@ struct EditorState {
     std::vector<HierarchyRow> hierarchyRows;        // rebuilt by drawHierarchy
     int hierarchyShownSelection = -1;                // the selection the last draw scrolled to
     std::vector<ClickRegion> inspectorClickRegions;  // rebuilt by the Inspector draw
+    int inspectorShownObject = -1;                   // the object inspectorScroll belongs to
     std::vector<FileTile> fileTiles;                 // rebuilt by the Files view draw
     std::string filesScrolledFolder;                 // the folder filesScroll belongs to
     std::array<Icon, kIconCount> icons;
