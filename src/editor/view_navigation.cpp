@@ -57,7 +57,7 @@ void sceneViewWheel(EditorState& state, int notches) {
         const float step = dollyStep(focusDepth(state), forward);
         state.camera.position = state.camera.position + f * (forward ? step : -step);
     }
-    setStatus(state, forward ? "Kamera priblizena kolieckem mysi." : "Kamera oddalena kolieckem mysi.");
+    setStatus(state, forward ? "Kamera priblizena koleckem mysi." : "Kamera oddalena koleckem mysi.");
 }
 
 bool beginMiddlePan(EditorState& state, int x, int y) {
