@@ -143,13 +143,14 @@ void drawEditorChrome(EditorState& state) {
     drawTopBar(state, width);
     for (const Rect& panel : {hierarchyPanelRect(state, width, height), inspectorPanelRect(state, width, height)})
         drawFramedBox(fb, panel, 0x251F1C, kPanelLight);
-    drawBevelPanel(fb, bottomPanelRect(state, width, height), 0x211B18, kPanelLight);
-    drawEdgeMarkers(state, width, height);
-
     drawText(fb, 16, 58, "Hierarchy", kTitleText, 18, 600);
     drawHierarchy(state);
     drawText(fb, inspectorPanelLeft(state, width) + 20, 58, "Inspector", kTitleText, 18, 600);
     drawInspector(state);
+    // After the side panels' content, so whatever runs past their bottom is
+    // covered: the side panels end at the bottom panel.
+    drawBevelPanel(fb, bottomPanelRect(state, width, height), 0x211B18, kPanelLight);
+    drawEdgeMarkers(state, width, height);
     drawBottomPanel(state, width, height);
     drawToolPalette(state);
     // The overlays cover everything before them.
