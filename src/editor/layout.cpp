@@ -165,13 +165,13 @@ void clampFilesScroll(EditorState& state, int width, int height) {
 std::vector<FileTile> layoutFileTiles(const EditorState& state, int width, int height) {
     int rows = 0;
     const std::vector<FileTile> tiles = allFileTiles(state, width, height, rows);
-    // Rows scrolled up past the first row's place, and rows wholly below
-    // the window, are neither drawn nor hit.
+    // Rows scrolled up past the first row's place are neither drawn nor hit
+    // (those below the window are out of every press's reach).
     const int firstTop = bottomPanelTop(state, height) + kFirstTileTop;
     std::vector<FileTile> shown;
     for (FileTile tile : tiles) {
         tile.top -= std::max(state.filesScroll, 0);
-        if (tile.top >= firstTop && fileTileRect(tile).top < height) shown.push_back(tile);
+        if (tile.top >= firstTop) shown.push_back(tile);
     }
     return shown;
 }

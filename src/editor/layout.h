@@ -46,8 +46,7 @@ Rect filesBackButtonRect(int bottomTop);
 constexpr int kFileTileRowStep = 60;  // also the Files view's scroll per wheel notch
 // Tiles of the entries that lie directly in filesFolder, in list order, as
 // the Files tab lays them out for a window of the given width, moved up by
-// filesScroll; the rows scrolled above the first row's place and those
-// wholly below the window are left out.
+// filesScroll; the rows scrolled above the first row's place are left out.
 std::vector<FileTile> layoutFileTiles(const EditorState& state, int width, int height);
 // The largest filesScroll: whole tile rows, until the last row is shown.
 int filesMaxScroll(const EditorState& state, int width, int height);
