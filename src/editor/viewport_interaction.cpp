@@ -144,6 +144,7 @@ int pickObjectAt(EditorState& state, int x, int y) {
     }
     if (best >= 0) {
         state.selectedObject = best;
+        state.hierarchyShownSelection = -1;  // its row comes into view even when it was selected already
         setStatus(state, "Objekt vybran kliknutim ve Scene viewportu.");
     }
     return best;
