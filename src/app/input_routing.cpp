@@ -146,7 +146,7 @@ void leftUp(EditorState& state, int x, int y) {
 
 void rightDown(EditorState& state, int x, int y) {
     if (state.renameOpen || state.numberEditOpen) return;
-    if (state.gizmoDragging || state.hierarchyPressed || state.hierarchyDragging) return;
+    if (state.gizmoDragging || state.hierarchyPressed || state.hierarchyDragging || state.middlePanHeld) return;
     beginMouseLook(state, x, y);
 }
 

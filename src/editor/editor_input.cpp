@@ -169,7 +169,8 @@ void editorDoubleClick(EditorState& state, int x, int y) {
 }
 
 void editorWheel(EditorState& state, int x, int y, int notches) {
-    if (overlayOpen(state) || state.gizmoDragging || notches == 0) return;
+    // A built game is played, not edited: its camera and panels stay put.
+    if (state.gameRuntime || overlayOpen(state) || state.gizmoDragging || notches == 0) return;
     int width = 0, height = 0;
     layoutSize(state, width, height);
     computeViewportRect(state, width, height);

@@ -61,7 +61,7 @@ void sceneViewWheel(EditorState& state, int notches) {
 }
 
 bool beginMiddlePan(EditorState& state, int x, int y) {
-    if (state.middlePanHeld || state.mouseLookHeld || state.gizmoDragging) return false;
+    if (state.gameRuntime || state.middlePanHeld || state.mouseLookHeld || state.gizmoDragging) return false;
     if (!state.viewportRect.contains(x, y)) return false;
     state.middlePanHeld = true;
     state.panLastX = x;

@@ -27,7 +27,7 @@ float dollyStep(float depth, bool forward);
 void sceneViewWheel(EditorState& state, int notches);
 
 // Middle-button pan: the press starts it inside the Scene view (true when
-// taken), moves slide the camera so the focus depth follows the pointer, the
+// taken; never in the game runtime, during mouse look or a gizmo drag), moves slide the camera so the focus depth follows the pointer, the
 // release ends it.
 bool beginMiddlePan(EditorState& state, int x, int y);
 void updateMiddlePan(EditorState& state, int x, int y);

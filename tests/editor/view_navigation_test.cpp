@@ -60,6 +60,10 @@ TEST_F(NavigationTest, TheWheelDolliesAlongTheViewOrStepsTheFlySpeed) {
     state.gizmoDragging = false;
     state.renameOpen = true;
     editorWheel(state, x, y, 2);
+    state.renameOpen = false;
+    state.gameRuntime = true;
+    editorWheel(state, x, y, 2);
+    EXPECT_FALSE(beginMiddlePan(state, x, y));
     EXPECT_EQ(distance(state.camera.position, before), 0.0f);
 }
 
