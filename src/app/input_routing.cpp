@@ -17,6 +17,7 @@
 #include "editor/layout.h"
 #include "editor/menus.h"
 #include "editor/shortcuts.h"
+#include "editor/view_navigation.h"
 #include "editor/viewport_interaction.h"
 #include "project/file_operations.h"
 #include "project/project.h"
@@ -47,11 +48,12 @@ void requestQuitKeepingWork(EditorState& state) {
     requestQuit(state);
 }
 
-// Ctrl+Z reaches the undo even while a search is being typed, and it closes
-// the search whether or not there is anything to undo.
-void closeSearchAndUndo(EditorState& state) {
+// Ctrl+Z (and the redo keys) reach the history even while a search is being
+// typed, and close the search whether or not there is anything to step over.
+void closeSearchAndUndo(EditorState& state, int key) {
     state.componentSearchOpen = false;
-    undoLast(state);
+    if (key == vk::letter('Y') || platformShiftHeld()) redoLast(state);
+    else undoLast(state);
 }
 
 void keyDownMessage(EditorState& state, const WindowMessage& m) {
@@ -83,7 +85,9 @@ void keyDownMessage(EditorState& state, const WindowMessage& m) {
         if (key == vk::Return) inspectorSearchEnter(state);
         else if (key == vk::Escape) inspectorSearchClose(state);
         else if (key == vk::Back) utf8::popBack(state.componentSearchText);
-        else if (key == vk::letter('Z') && platformCtrlHeld() && !m.repeat && !state.gameRuntime) closeSearchAndUndo(state);
+        else if ((key == vk::letter('Z') || key == vk::letter('Y')) && platformCtrlHeld() && !m.repeat &&
+                 !state.gameRuntime)
+            closeSearchAndUndo(state, key);
         return;
     }
     if (blueprintShown(state)) {
@@ -128,7 +132,7 @@ void leftUp(EditorState& state, int x, int y) {
 void rightDown(EditorState& state, int x, int y) {
     if (state.renameOpen || state.numberEditOpen) return;
     if (filesViewRightPress(state, x, y)) return;
-    if (state.gizmoDragging || state.hierarchyPressed || state.hierarchyDragging) return;
+    if (state.gizmoDragging || state.hierarchyPressed || state.hierarchyDragging || state.middlePanHeld) return;
     beginMouseLook(state, x, y);
 }
 
@@ -223,6 +227,23 @@ void handleWindowMessage(EditorState& state, const WindowMessage& m) {
         case MessageKind::DropFiles:
             // The Hub takes no files; the platform has already released the drop.
             if (!hubShown(state)) importDroppedFiles(state, m.paths);
+            return;
+        case MessageKind::MouseWheel:
+            if (hubShown(state)) {
+                int w = 0, h = 0;
+                layoutSize(state, w, h);
+                hubWheel(state, w, h, m.x, m.y, m.wheelY);
+            } else if (!blueprintShown(state)) {
+                editorWheel(state, m.x, m.y, m.wheelY);
+            }
+            return;
+        case MessageKind::MiddleDown:
+            if (hubShown(state) || blueprintShown(state)) return;
+            if (state.renameOpen || state.numberEditOpen || state.hierarchyPressed || state.hierarchyDragging) return;
+            beginMiddlePan(state, m.x, m.y);
+            return;
+        case MessageKind::MiddleUp:
+            endMiddlePan(state);
             return;
         default:
             return;

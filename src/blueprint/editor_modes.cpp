@@ -10,6 +10,7 @@
 #include "project/project.h"
 #include "scene/play_snapshot.h"
 #include "scene/prefab_file.h"
+#include "scene/undo.h"
 
 namespace {
 
@@ -80,9 +81,10 @@ void openPrefabEditor(EditorState& state, const std::string& path) {
     state.prefabSavedUndoStack = std::move(state.undoStack);
     state.prefabSavedUndoSelections = std::move(state.undoSelections);
     state.prefabSavedUndoLabels = std::move(state.undoLabels);
-    state.undoStack.clear();
-    state.undoSelections.clear();
-    state.undoLabels.clear();
+    state.prefabSavedRedoStack = std::move(state.redoStack);
+    state.prefabSavedRedoSelections = std::move(state.redoSelections);
+    state.prefabSavedRedoLabels = std::move(state.redoLabels);
+    clearHistory(state);
 
     state.objects = std::move(prefab);
     state.selectedObject = state.objects.empty() ? -1 : 0;
@@ -120,6 +122,9 @@ void leavePrefabEditor(EditorState& state) {
     state.undoStack = std::move(state.prefabSavedUndoStack);
     state.undoSelections = std::move(state.prefabSavedUndoSelections);
     state.undoLabels = std::move(state.prefabSavedUndoLabels);
+    state.redoStack = std::move(state.prefabSavedRedoStack);
+    state.redoSelections = std::move(state.prefabSavedRedoSelections);
+    state.redoLabels = std::move(state.prefabSavedRedoLabels);
     const int count = int(state.objects.size());
     state.selectedObject = count == 0 ? -1 : std::clamp(state.prefabSavedSelection, 0, count - 1);
 
@@ -133,6 +138,9 @@ void leavePrefabEditor(EditorState& state) {
     state.prefabSavedUndoStack.clear();
     state.prefabSavedUndoSelections.clear();
     state.prefabSavedUndoLabels.clear();
+    state.prefabSavedRedoStack.clear();
+    state.prefabSavedRedoSelections.clear();
+    state.prefabSavedRedoLabels.clear();
     state.prefabSavedSelection = 0;
     state.prefabDirty = false;
     setStatus(state, "Zpet do Scene editoru.");

@@ -35,6 +35,7 @@ constexpr const char* kStartStatus = "Ready. Software renderer bezi bez externic
 struct EditorState {
     // 1. Scene-view camera (render/camera)
     EditorCamera camera;
+    float cameraFlySpeed = 4.4f;  // units/s of the camera keys; the wheel in mouse look steps it
 
     // 2. Scene content (scene/, assets/)
     std::vector<SceneObject> objects;       // Hierarchy order; parents by index
@@ -47,6 +48,11 @@ struct EditorState {
     std::vector<std::vector<SceneObject>> undoStack;  // at most kUndoLimit
     std::vector<int> undoSelections;
     std::vector<std::string> undoLabels;              // the English label of each step
+    // Steps taken back by Ctrl+Z, newest last; emptied by any new edit. Undo
+    // and redo together hold at most kUndoLimit snapshots.
+    std::vector<std::vector<SceneObject>> redoStack;
+    std::vector<int> redoSelections;
+    std::vector<std::string> redoLabels;
 
     // 4. Play-mode save (play/)
     std::vector<SceneObject> playSnapshot;
@@ -56,6 +62,9 @@ struct EditorState {
     std::vector<std::vector<SceneObject>> prefabSavedUndoStack;
     std::vector<int> prefabSavedUndoSelections;
     std::vector<std::string> prefabSavedUndoLabels;
+    std::vector<std::vector<SceneObject>> prefabSavedRedoStack;
+    std::vector<int> prefabSavedRedoSelections;
+    std::vector<std::string> prefabSavedRedoLabels;
 
     // 6. Object clipboard (scene/commands)
     SceneObject clipboardObject;
@@ -98,6 +107,7 @@ struct EditorState {
     bool prefabDirty = false;
     bool blueprintNodeDragging = false;
     bool blueprintPaletteOpen = false;
+    bool middlePanHeld = false;  // the middle button is panning the Scene view
 
     // 10. Mouse and interaction coordinates
     int mouseX = 0, mouseY = 0;
@@ -120,11 +130,18 @@ struct EditorState {
     int resizeStartHierarchyWidth = 230;
     int resizeStartInspectorWidth = 320;
     int resizeStartBottomHeight = 132;
+    int panLastX = 0, panLastY = 0;
 
     // 11. Panel geometry (editor/layout)
     int hierarchyWidth = 230;
     int inspectorWidth = 320;
     int bottomPanelHeight = 132;
+    // Wheel scrolling, in pixels from the top of each panel's content; the
+    // drawing clamps them to the content it lays out.
+    int hierarchyScroll = 0;
+    int inspectorScroll = 0;
+    int filesScroll = 0;
+    int hubScroll = 0;  // in rows of the recent list
 
     // 12. Overlay and drag targets
     int renameTarget = -1;
@@ -194,8 +211,11 @@ struct EditorState {
     FrameBuffer frame;
     ViewportRect viewportRect;
     std::vector<HierarchyRow> hierarchyRows;        // rebuilt by drawHierarchy
+    int hierarchyShownSelection = -1;                // the selection the last draw scrolled to
     std::vector<ClickRegion> inspectorClickRegions;  // rebuilt by the Inspector draw
+    int inspectorShownObject = -1;                   // the object inspectorScroll belongs to
     std::vector<FileTile> fileTiles;                 // rebuilt by the Files view draw
+    std::string filesScrolledFolder;                 // the folder filesScroll belongs to
     std::array<Icon, kIconCount> icons;
     bool quitRequested = false;                      // the loop ends after this frame
 };

@@ -74,7 +74,13 @@ void drawFilesTab(EditorState& state, int width, int height) {
     drawText(fb, 64, bottomTop + 52, filesBreadcrumb(state.filesFolder), 0xD6DEE6, 15, 600);
     drawText(fb, std::max(width - 420, 260), bottomTop + 52, kFilesHint, 0x9AA4B0, 13, 400);
 
+    clampFilesScroll(state, width, height);  // the folder or the window may have changed
     state.fileTiles = layoutFileTiles(state, width, height);
+    const int tilesTop = bottomTop + 76;
+    const int maxScroll = filesMaxScroll(state, width, height);
+    if (maxScroll > 0)
+        drawScrollIndicator(fb, Rect{0, tilesTop, width - 4, height}, state.filesScroll, height - tilesTop + maxScroll,
+                            height - tilesTop);
     for (const FileTile& tile : state.fileTiles) {
         const FileEntry& entry = state.fileEntries[size_t(tile.entryIndex)];
         if (tile.entryIndex == state.selectedFileEntry) {
@@ -139,13 +145,14 @@ void drawEditorChrome(EditorState& state) {
     drawTopBar(state, width);
     for (const Rect& panel : {hierarchyPanelRect(state, width, height), inspectorPanelRect(state, width, height)})
         drawFramedBox(fb, panel, 0x251F1C, kPanelLight);
-    drawBevelPanel(fb, bottomPanelRect(state, width, height), 0x211B18, kPanelLight);
-    drawEdgeMarkers(state, width, height);
-
     drawText(fb, 16, 58, "Hierarchy", kTitleText, 18, 600);
     drawHierarchy(state);
     drawText(fb, inspectorPanelLeft(state, width) + 20, 58, "Inspector", kTitleText, 18, 600);
     drawInspector(state);
+    // After the side panels' content, so whatever runs past their bottom is
+    // covered: the side panels end at the bottom panel.
+    drawBevelPanel(fb, bottomPanelRect(state, width, height), 0x211B18, kPanelLight);
+    drawEdgeMarkers(state, width, height);
     drawBottomPanel(state, width, height);
     drawToolPalette(state);
     drawOpenMenus(state);

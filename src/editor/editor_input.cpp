@@ -1,5 +1,7 @@
 #include "editor/editor_input.h"
 
+#include <algorithm>
+
 #include "blueprint/editor_modes.h"
 #include "editor/drag_drop.h"
 #include "editor/hierarchy.h"
@@ -7,6 +9,7 @@
 #include "editor/inspector.h"
 #include "editor/layout.h"
 #include "editor/menus.h"
+#include "editor/view_navigation.h"
 #include "editor/viewport_interaction.h"
 #include "platform/platform.h"
 #include "project/file_operations.h"
@@ -148,6 +151,10 @@ void editorMouseMove(EditorState& state, int x, int y) {
         updateMouseLook(state, x, y);
         return;
     }
+    if (state.middlePanHeld) {
+        updateMiddlePan(state, x, y);
+        return;
+    }
     platformSetCursor(CursorKind::Arrow);
 }
 
@@ -173,4 +180,26 @@ void editorDoubleClick(EditorState& state, int x, int y) {
     if (!hierarchyPanelRect(state, width, height).contains(x, y)) return;
     const int object = hierarchyRowAt(state, y);
     if (isValidObjectIndex(state, object)) focusCameraOn(state, object);
+}
+
+void editorWheel(EditorState& state, int x, int y, int notches) {
+    // A built game is played, not edited: its camera and panels stay put.
+    if (state.gameRuntime || overlayOpen(state) || state.gizmoDragging || notches == 0) return;
+    int width = 0, height = 0;
+    layoutSize(state, width, height);
+    computeViewportRect(state, width, height);
+    const int turns = std::clamp(notches, -50, 50);  // wheelY > 0 scrolls up, toward the content's start
+    if (state.viewportRect.contains(x, y) || state.mouseLookHeld) {
+        sceneViewWheel(state, turns);
+        return;
+    }
+    if (hierarchyPanelRect(state, width, height).contains(x, y)) {
+        // The clamp to the content comes with the next draw.
+        state.hierarchyScroll = std::max(state.hierarchyScroll - turns * kHierarchyWheelRows * kHierarchyRowStep, 0);
+    } else if (inspectorPanelRect(state, width, height).contains(x, y)) {
+        state.inspectorScroll = std::max(state.inspectorScroll - turns * kInspectorWheelPixels, 0);
+    } else if (state.bottomTab == kTabFiles && bottomPanelRect(state, width, height).contains(x, y)) {
+        state.filesScroll = std::max(state.filesScroll - turns * kFileTileRowStep, 0);
+        clampFilesScroll(state, width, height);
+    }
 }

@@ -11,6 +11,11 @@
 void editorLeftPress(EditorState& state, int x, int y);
 void editorMouseMove(EditorState& state, int x, int y);
 void editorDoubleClick(EditorState& state, int x, int y);
+// Wheel notches at (x, y): the panel under the pointer scrolls (Hierarchy,
+// Inspector, the Files view); over the Scene view the camera dollies, or
+// during mouse look its fly speed steps. Nothing while an overlay is open or
+// a gizmo drag runs.
+void editorWheel(EditorState& state, int x, int y, int notches);
 
 // Panel resizing. A press on an edge starts it (true when one was hit); moves
 // size the panel by the travel since the press; the left release ends it.

@@ -6,6 +6,7 @@
 #include "editor/drag_drop.h"
 #include "editor/layout.h"
 #include "platform/platform.h"
+#include "render/draw_helpers.h"
 #include "render/frame_buffer.h"
 #include "render/math3d.h"
 #include "scene/undo.h"
@@ -87,6 +88,38 @@ void updateDropTarget(EditorState& state, int x, int y) {
     state.hierarchyDropAsChild = !(inEdgeBand && leftOfName);
 }
 
+// Where the rows may be drawn: from the first row's band down to the bottom
+// panel, the panel's width.
+struct HierarchyView {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+HierarchyView hierarchyView(const EditorState& state) {
+    const int bottom = std::max(bottomPanelTop(state, state.frame.height), kHierarchyFirstRowTop - 4);
+    return HierarchyView{0, kHierarchyFirstRowTop - 4, std::max(state.hierarchyWidth - 2, 0), bottom};
+}
+
+// Keeps the scroll within the content, and when the selection changed since
+// the last draw brings its row into view.
+void followSelection(EditorState& state, const std::vector<HierarchyRow>& listed, const HierarchyView& view) {
+    const int maxScroll = hierarchyMaxScroll(state, int(listed.size()));
+    if (state.selectedObject != state.hierarchyShownSelection) {
+        state.hierarchyShownSelection = state.selectedObject;
+        for (const HierarchyRow& row : listed) {
+            if (row.objectIndex != state.selectedObject) continue;
+            const int bandTop = row.textTop - 4 - state.hierarchyScroll;
+            if (bandTop < view.top) {
+                state.hierarchyScroll -= view.top - bandTop;
+            } else if (bandTop + 26 > view.bottom) {
+                const int over = bandTop + 26 - view.bottom;
+                state.hierarchyScroll += (over + kHierarchyRowStep - 1) / kHierarchyRowStep * kHierarchyRowStep;
+            }
+            break;
+        }
+    }
+    state.hierarchyScroll = std::clamp(state.hierarchyScroll, 0, maxScroll);
+}
+
 }  // namespace
 
 Rect hierarchyRowRect(const EditorState& state, const HierarchyRow& row) {
@@ -116,19 +149,38 @@ void drawHierarchy(EditorState& state) {
     };
     std::vector<Pending> stack;
     for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack.push_back({*it, 0});
+    // The listed rows first, as if unscrolled, then the visible window of them.
+    std::vector<HierarchyRow> listed;
     int y = kHierarchyFirstRowTop;
     while (!stack.empty()) {
         const Pending item = stack.back();
         stack.pop_back();
         const SceneObject& object = state.objects[size_t(item.index)];
         if (state.playMode && !object.active) continue;  // hidden with its whole subtree
-        const HierarchyRow row{item.index, item.depth, y};
-        state.hierarchyRows.push_back(row);
-        drawRow(state, row);
+        listed.push_back(HierarchyRow{item.index, item.depth, y});
         y += kHierarchyRowStep;
         const std::vector<int>& kids = children[size_t(item.index)];
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back({*it, item.depth + 1});
     }
+    const HierarchyView view = hierarchyView(state);
+    followSelection(state, listed, view);
+    for (HierarchyRow row : listed) {
+        row.textTop -= state.hierarchyScroll;
+        const int bandTop = row.textTop - 4;
+        if (bandTop < view.top || bandTop >= view.bottom) continue;
+        state.hierarchyRows.push_back(row);
+        drawRow(state, row);
+    }
+    const int content = int(listed.size()) * kHierarchyRowStep;
+    drawScrollIndicator(state.frame, Rect{view.left, view.top, view.right, view.bottom}, state.hierarchyScroll, content,
+                        view.bottom - view.top);
+}
+
+int hierarchyMaxScroll(const EditorState& state, int rowCount) {
+    const HierarchyView view = hierarchyView(state);
+    // The last band (26 pixels) ends inside the view.
+    const int content = rowCount > 0 ? (rowCount - 1) * kHierarchyRowStep + 26 : 0;
+    return maxScrollOffset(content, view.bottom - view.top, kHierarchyRowStep);
 }
 
 const HierarchyRow* hierarchyRowUnder(const EditorState& state, int y) {

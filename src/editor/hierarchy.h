@@ -12,9 +12,16 @@ constexpr int kHierarchyFirstRowTop = 92;  // text top of the first row
 constexpr int kHierarchyRowStep = 28;
 constexpr int kHierarchyIndent = 18;       // per depth level
 constexpr int kHierarchyDragThreshold = 6; // |dx| + |dy| that turns a press into a drag
+constexpr int kHierarchyWheelRows = 2;     // rows scrolled per wheel notch
 
-// Draws the rows below the panel title and rebuilds state.hierarchyRows.
+// Draws the rows below the panel title and rebuilds state.hierarchyRows with
+// the rows drawn, at their drawn (scrolled) places: the rows scrolled above
+// the first row's place or down past the panel are neither drawn nor hit.
+// When the selection changed since the last draw its row is scrolled into view.
 void drawHierarchy(EditorState& state);
+// The largest hierarchyScroll for a list of rowCount rows: whole rows, so
+// the last row's band ends inside the panel.
+int hierarchyMaxScroll(const EditorState& state, int rowCount);
 
 // The highlighted band of a drawn row: selection, as-child drop and hit area.
 Rect hierarchyRowRect(const EditorState& state, const HierarchyRow& row);

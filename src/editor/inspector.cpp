@@ -38,12 +38,22 @@ void drawValueBox(FrameBuffer& fb, Rect box) {
 }
 
 // What one draw needs: the frame, the content columns and the region list.
+// The sections below the header scroll: an element whose top is scrolled
+// above clipTop is neither drawn nor recorded. A measuring pass (measuring true) lays everything out
+// unscrolled and draws nothing, to learn the content's length.
 struct Panel {
     EditorState& state;
     FrameBuffer& fb;
     int x0;     // inspectorLeft + 10
     int right;  // x0 + content width
+    int clipTop = kInspectorFirstSectionTop;
+    int clipBottom = 0;   // the bottom panel's top
+    int frameBottom = 0;  // script bands stop here, in this pass's coordinates
+    bool measuring = false;
 
+    bool shows(int top) const { return !measuring && top >= clipTop; }
+    // A region below the panel is kept: the press handler takes no press
+    // outside the panel, and the bottom panel covers what is drawn there.
     void region(Rect rect, int action) { state.inspectorClickRegions.push_back({rect, action}); }
 
     Rect band(int y) const { return Rect{x0, y, right, y + 26}; }
@@ -51,15 +61,18 @@ struct Panel {
     Rect valueRegion(int r) const { return Rect{x0 + 120, r - 2, x0 + 286, r + 22}; }
 
     void header(int y, std::string_view title, bool expanded, int toggle, int remove) {
+        if (!shows(y)) return;
         drawSectionHeader(fb, band(y), title, expanded);
         if (toggle) region(Rect{x0 + 4, y + 2, x0 + 22, y + 24}, toggle);
         if (remove) region(Rect{x0 + 24, y + 2, x0 + 48, y + 24}, remove);
     }
     void value(int r, std::string_view label, std::string_view text, int action = 0) {
+        if (!shows(r - 2)) return;
         drawValueRow(fb, x0, r, label, text);
         if (action) region(valueRegion(r), action);
     }
     void vector3(int r, std::string_view label, Vec3 v, int firstAction) {
+        if (!shows(r - 2)) return;
         drawText(fb, x0 + 10, r, label, kLabel, 14, 400);
         static const char* const kAxes[] = {"X", "Y", "Z"};
         const float parts[] = {v.x, v.y, v.z};
@@ -73,6 +86,7 @@ struct Panel {
         }
     }
     void slider(int s, std::string_view label, float v, int action) {
+        if (!shows(s)) return;
         drawSliderRow(fb, x0, s, label, v);
         region(sliderRegion(x0 + 88, s), action);
     }
@@ -80,12 +94,14 @@ struct Panel {
     // lay them out; returns the section's expanded height.
     int colorRows(int y, std::string_view label, bool large, int largeRadius, PackedColor color, int wheelAction,
                   int largeSliderTop) {
-        drawText(fb, x0 + 10, y + 36, label, kLabel, 14, 400);
+        if (shows(y + 36)) drawText(fb, x0 + 10, y + 36, label, kLabel, 14, 400);
         const int cx = large ? x0 + 94 : x0 + 150;
         const int cy = large ? y + 86 : y + 56;
         const int r = large ? largeRadius : 22;
-        drawColorWheel(fb, cx, cy, r, color);
-        region(Rect{cx - r, cy - r, cx + r, cy + r}, wheelAction);
+        if (shows(cy - r)) {
+            drawColorWheel(fb, cx, cy, r, color);
+            region(Rect{cx - r, cy - r, cx + r, cy + r}, wheelAction);
+        }
         return large ? largeSliderTop : 88;
     }
 };
@@ -205,7 +221,7 @@ const SectionKind kSections[] = {
 // are not drawn: nothing there can be seen or pressed.
 int scriptBands(Panel& p, const SceneObject& o, int y) {
     const int n = std::max(o.scriptCount, int(o.scripts.size()));
-    for (int i = 0; i < n && y < p.fb.height; ++i) {
+    for (int i = 0; i < n && y < p.frameBottom; ++i) {
         std::string name;
         if (i < int(o.scripts.size())) {
             name = o.scripts[size_t(i)];
@@ -236,26 +252,33 @@ int scriptBands(Panel& p, const SceneObject& o, int y) {
     return y;
 }
 
-void addComponentButton(Panel& p, int y, int bottomTop) {
+// Draws the button and the search results; returns the y below the last.
+int addComponentButton(Panel& p, int y, int bottomTop) {
     const EditorState& s = p.state;
     const int a = std::max(y + 10, bottomTop - 114);
-    const Rect button{p.x0 + 12, a, p.right - 12, a + 28};
-    drawBevelPanel(p.fb, button, 0x251F1B, s.componentSearchOpen ? 0xE6AA50 : 0x564A42);
-    p.region(button, ia::kAddComponent);
-    if (s.componentSearchText.empty())
-        drawText(p.fb, p.x0 + 22, a + 6, "Add Component...", 0x969EA6, 13, 600);
-    else
-        drawText(p.fb, p.x0 + 22, a + 6, s.componentSearchText + (s.componentSearchOpen ? "|" : ""), 0xE8EEF4, 13,
-                 600);
     const std::vector<ComponentCatalogRow> results = searchComponents(s.componentSearchText);
+    const int end = a + 32 + 28 * int(results.size());
+    if (p.measuring) return end;
+    const Rect button{p.x0 + 12, a, p.right - 12, a + 28};
+    if (p.shows(a)) {
+        drawBevelPanel(p.fb, button, 0x251F1B, s.componentSearchOpen ? 0xE6AA50 : 0x564A42);
+        p.region(button, ia::kAddComponent);
+        if (s.componentSearchText.empty())
+            drawText(p.fb, p.x0 + 22, a + 6, "Add Component...", 0x969EA6, 13, 600);
+        else
+            drawText(p.fb, p.x0 + 22, a + 6, s.componentSearchText + (s.componentSearchOpen ? "|" : ""), 0xE8EEF4,
+                     13, 600);
+    }
     for (size_t k = 0; k < results.size(); ++k) {
         const int r = a + 32 + 28 * int(k);
+        if (!p.shows(r)) continue;
         const Rect row{p.x0 + 12, r, p.right - 12, r + 24};
         fillRect(p.fb, Rect(row), 0x312B27);
         drawFrameEdges(p.fb, row, 0x4E4640, kSecondRow, kDarkEdge, 0x4E4640, kDarkEdge);
         drawText(p.fb, p.x0 + 24, r + 5, results[k].name, 0xE1E6EC, 13, 600);
         p.region(row, results[k].commandId);
     }
+    return end;
 }
 
 uint32_t kindSwatchColor(const SceneObject& o) {
@@ -323,26 +346,56 @@ void drawSliderRow(FrameBuffer& fb, int x, int y, std::string_view label, float 
     drawText(fb, x + 252, y, formatNumber(v), kValue, 13, 400);
 }
 
+namespace {
+
+// Lays out (or, not measuring, draws) everything below the header from y;
+// returns the y below the last element.
+int drawSections(Panel& p, const SceneObject& o, int y) {
+    y += transformSection(p, o, y);
+    if (o.isEntity) {
+        if (p.shows(y + 12)) drawText(p.fb, p.x0 + 10, y + 12, "Entity ma jen jmeno a souradnice.", 0x9AA4B0, 14, 400);
+        return y + 34;
+    }
+    for (const SectionKind& section : kSections)
+        if (section.shown(o)) y += section.draw(p, o, y);
+    y = scriptBands(p, o, y);
+    // A short list keeps the button near the panel's bottom; that place does
+    // not scroll, so the measure takes the button right below the content.
+    return addComponentButton(p, y, p.measuring ? y : p.clipBottom);
+}
+
+}  // namespace
+
 void drawInspector(EditorState& state) {
     state.inspectorClickRegions.clear();
     SceneObject* selected = selectedObjectPtr(state);
     if (!selected) return;
     const SceneObject& o = *selected;
+    // Another object starts at its top.
+    if (state.inspectorShownObject != state.selectedObject) {
+        state.inspectorShownObject = state.selectedObject;
+        state.inspectorScroll = 0;
+    }
     const int width = state.frame.width;
     const int left = inspectorPanelLeft(state, width);
     const int x0 = left + 10;
     const int contentWidth = std::max(width - left - 20, 300);
+    const int bottomTop = bottomPanelTop(state, state.frame.height);
     Panel p{state, state.frame, x0, x0 + contentWidth};
+    p.clipBottom = bottomTop;
 
+    // First the length of the content, to keep the scroll within it.
+    p.measuring = true;
+    p.frameBottom = state.frame.height + std::max(state.inspectorScroll, 0);
+    const int contentEnd = drawSections(p, o, kInspectorFirstSectionTop);
+    const int visible = std::max(bottomTop - 4 - kInspectorFirstSectionTop, 0);
+    const int content = contentEnd - kInspectorFirstSectionTop;
+    state.inspectorScroll = std::clamp(state.inspectorScroll, 0, maxScrollOffset(content, visible, 1));
+
+    p.measuring = false;
+    p.frameBottom = state.frame.height;
     drawHeader(p.fb, o, left, x0, p.right);
-    int y = kInspectorFirstSectionTop;
-    y += transformSection(p, o, y);
-    if (o.isEntity) {
-        drawText(p.fb, x0 + 10, y + 12, "Entity ma jen jmeno a souradnice.", 0x9AA4B0, 14, 400);
-        return;
-    }
-    for (const SectionKind& section : kSections)
-        if (section.shown(o)) y += section.draw(p, o, y);
-    y = scriptBands(p, o, y);
-    addComponentButton(p, y, bottomPanelTop(state, state.frame.height));
+    drawSections(p, o, kInspectorFirstSectionTop - state.inspectorScroll);
+    drawScrollIndicator(p.fb, Rect{left, kInspectorFirstSectionTop, width - 2, bottomTop}, state.inspectorScroll,
+                        content, visible);
 }

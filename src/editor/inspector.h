@@ -37,6 +37,7 @@ constexpr int kTextToggle = 55, kTextValue = 56, kTextSize = 57;
 }  // namespace inspector_action
 
 constexpr int kInspectorFirstSectionTop = 162;
+constexpr int kInspectorWheelPixels = 56;  // scrolled per wheel notch
 
 // A slider answers presses a little beyond both ends of its track, so that
 // the ends themselves (0.00 and 1.00) can be set: the track's last pixel

@@ -116,16 +116,19 @@ Rect filesBackButtonRect(int bottomTop) { return Rect{18, bottomTop + 48, 54, bo
 namespace {
 constexpr int kTileStartX = 18;
 constexpr int kTileStepX = 108;
-constexpr int kTileStepY = 60;
+constexpr int kTileStepY = kFileTileRowStep;
 constexpr int kTileWidth = 98;
-}  // namespace
+constexpr int kFirstTileTop = 82;  // below the bottom panel's top
 
-std::vector<FileTile> layoutFileTiles(const EditorState& state, int width, int height) {
+// Every tile of the folder, unscrolled; `rows` is the number of tile rows.
+std::vector<FileTile> allFileTiles(const EditorState& state, int width, int height, int& rows) {
     std::vector<FileTile> tiles;
     int x = kTileStartX;
-    int y = bottomPanelTop(state, height) + 82;
+    int y = bottomPanelTop(state, height) + kFirstTileTop;
+    rows = 0;
     for (size_t i = 0; i < state.fileEntries.size(); ++i) {
         if (state.fileEntries[i].folder != state.filesFolder) continue;
+        if (x == kTileStartX) ++rows;
         tiles.push_back(FileTile{int(i), x, y});
         x += kTileStepX;
         // A tile that would reach into the right margin starts the next row.
@@ -135,6 +138,42 @@ std::vector<FileTile> layoutFileTiles(const EditorState& state, int width, int h
         }
     }
     return tiles;
+}
+
+// The rows of tiles the bottom panel shows whole (at least one).
+int visibleTileRows(const EditorState& state, int height) {
+    const int room = height - (bottomPanelTop(state, height) + kFirstTileTop - 6);
+    return std::max(room / kTileStepY, 1);
+}
+}  // namespace
+
+int filesMaxScroll(const EditorState& state, int width, int height) {
+    int rows = 0;
+    allFileTiles(state, width, height, rows);
+    return std::max(rows - visibleTileRows(state, height), 0) * kTileStepY;
+}
+
+void clampFilesScroll(EditorState& state, int width, int height) {
+    // Another folder starts at its top.
+    if (state.filesScrolledFolder != state.filesFolder) {
+        state.filesScrolledFolder = state.filesFolder;
+        state.filesScroll = 0;
+    }
+    state.filesScroll = std::clamp(state.filesScroll, 0, filesMaxScroll(state, width, height));
+}
+
+std::vector<FileTile> layoutFileTiles(const EditorState& state, int width, int height) {
+    int rows = 0;
+    const std::vector<FileTile> tiles = allFileTiles(state, width, height, rows);
+    // Rows scrolled up past the first row's place are neither drawn nor hit
+    // (those below the window are out of every press's reach).
+    const int firstTop = bottomPanelTop(state, height) + kFirstTileTop;
+    std::vector<FileTile> shown;
+    for (FileTile tile : tiles) {
+        tile.top -= std::max(state.filesScroll, 0);
+        if (tile.top >= firstTop) shown.push_back(tile);
+    }
+    return shown;
 }
 
 Rect fileTileRect(const FileTile& tile) {

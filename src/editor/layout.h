@@ -43,9 +43,14 @@ Rect toolButtonRect(const Rect& viewport, int tool);
 // The Files tab: path bar, the back button inside it, and the tiles.
 Rect filesPathBarRect(int width, int bottomTop);
 Rect filesBackButtonRect(int bottomTop);
+constexpr int kFileTileRowStep = 60;  // also the Files view's scroll per wheel notch
 // Tiles of the entries that lie directly in filesFolder, in list order, as
-// the Files tab lays them out for a window of the given width.
+// the Files tab lays them out for a window of the given width, moved up by
+// filesScroll; the rows scrolled above the first row's place are left out.
 std::vector<FileTile> layoutFileTiles(const EditorState& state, int width, int height);
+// The largest filesScroll: whole tile rows, until the last row is shown.
+int filesMaxScroll(const EditorState& state, int width, int height);
+void clampFilesScroll(EditorState& state, int width, int height);
 // The part of a tile that is drawn highlighted and answers presses.
 Rect fileTileRect(const FileTile& tile);
 // The last drawn tile holding (x, y); -1 when none.

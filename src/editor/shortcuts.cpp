@@ -1,6 +1,7 @@
 #include "editor/shortcuts.h"
 
 #include "blueprint/editor_modes.h"
+#include "editor/view_navigation.h"
 #include "platform/platform.h"
 #include "play/play_mode.h"
 #include "project/build_project.h"
@@ -21,7 +22,13 @@ void setTool(EditorState& state, TransformTool tool) {
 // Ctrl combinations of the common table; every other Ctrl key does nothing.
 void runCtrlShortcut(EditorState& state, int key) {
     if (key == vk::letter('Z')) {
-        undoLast(state);
+        // Ctrl+Shift+Z is the other common spelling of redo.
+        if (platformShiftHeld())
+            redoLast(state);
+        else
+            undoLast(state);
+    } else if (key == vk::letter('Y')) {
+        redoLast(state);
     } else if (key == vk::letter('S')) {
         if (!platformShiftHeld())
             saveProjectOrPrefab(state);
@@ -85,6 +92,8 @@ void runShortcut(EditorState& state, int key) {
         setTool(state, kToolRotate);
     } else if (key == vk::F1 + 2) {
         setTool(state, kToolScale);
+    } else if (key == vk::letter('F')) {
+        frameSelection(state);
     } else if (key == vk::letter('G')) {
         addCubeObject(state);
     } else if (key == vk::Delete) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/platform.h"
@@ -68,6 +69,49 @@ AxisHit findGizmoAxis(const EditorState& state, int x, int y) {
     return best;
 }
 
+// The component of v along the grabbed world axis (1 X, 2 Y, 3 Z).
+float& axisComponent(Vec3& v, int axis) { return axis == 1 ? v.x : axis == 2 ? v.y : v.z; }
+
+float snapTo(float value, float step) { return std::round(value / step) * step; }
+
+// A drag with Shift held: the dragged axis lands on multiples of its tool's
+// step, in world values (position along the world axis, rotation in degrees,
+// scale), and the status names the value reached.
+void snappedGizmoDrag(EditorState& state, SceneObject& object, float travel) {
+    static const char kAxisNames[] = "XYZ";
+    const int axis = std::clamp(state.gizmoAxis, 1, 3);
+    const char name = kAxisNames[axis - 1];
+    char text[128];
+    switch (state.transformTool) {
+        case kToolRotate: {
+            Vec3 rotation = state.gizmoStartRotation;
+            float& angle = axisComponent(rotation, axis);
+            angle = snapTo(angle + 1.6f * travel, kSnapRotateRadians);
+            object.rotation = rotation;
+            std::snprintf(text, sizeof text, "Rotate gizmo (Shift): %c = %.0f stupnu.", name,
+                          double(angle / kSnapRotateRadians * 15.0f));
+            break;
+        }
+        case kToolScale: {
+            Vec3 scale = state.gizmoStartScale;
+            float& value = axisComponent(scale, axis);
+            value = std::max(snapTo(value + travel, kSnapScaleStep), kSnapScaleStep);
+            object.scale = Vec3{std::max(scale.x, 0.1f), std::max(scale.y, 0.1f), std::max(scale.z, 0.1f)};
+            std::snprintf(text, sizeof text, "Scale gizmo (Shift): %c = %.2f.", name, double(value));
+            break;
+        }
+        default: {
+            Vec3 world = state.gizmoWorldOrigin;
+            float& value = axisComponent(world, axis);
+            value = snapTo(value + travel, kSnapMoveStep);
+            object.position = worldToLocal(state.objects, world, object.parentIndex);
+            std::snprintf(text, sizeof text, "Move gizmo (Shift): %c = %.2f.", name, double(value));
+            break;
+        }
+    }
+    setStatus(state, text);
+}
+
 }  // namespace
 
 bool projectToViewport(const EditorState& state, Vec3 world, float& screenX, float& screenY) {
@@ -100,6 +144,7 @@ int pickObjectAt(EditorState& state, int x, int y) {
     }
     if (best >= 0) {
         state.selectedObject = best;
+        state.hierarchyShownSelection = -1;  // its row comes into view even when it was selected already
         setStatus(state, "Objekt vybran kliknutim ve Scene viewportu.");
     }
     return best;
@@ -157,6 +202,10 @@ void updateGizmoDrag(EditorState& state, int x, int y) {
     const float t = (float(x - state.gizmoStartMouseX) * sx + float(y - state.gizmoStartMouseY) * sy) /
                     lengthSquared * kGizmoArrowLength;
     const Vec3 axis = state.gizmoWorldAxis;
+    if (platformShiftHeld()) {
+        snappedGizmoDrag(state, *object, t);
+        return;
+    }
     switch (state.transformTool) {
         case kToolRotate:
             object->rotation = state.gizmoStartRotation + axis * (1.6f * t);

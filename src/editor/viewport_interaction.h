@@ -14,6 +14,10 @@ constexpr float kGizmoArrowLength = 1.25f;
 constexpr float kPickRadiusSquared = 1764.0f;  // within 42 pixels
 constexpr float kGizmoGrabDistance = 10.0f;    // pixels from an arrow's segment
 constexpr int kMouseLookClickSlop = 5;         // |dx| + |dy| still counting as a click
+// Shift held during a gizmo drag snaps the dragged axis to these steps.
+constexpr float kSnapMoveStep = 0.25f;
+constexpr float kSnapRotateRadians = 0.2617994f;  // 15 degrees
+constexpr float kSnapScaleStep = 0.1f;
 
 // Projects a world point into the window through the scene-view camera; false
 // behind the camera or outside the depth range.
@@ -33,7 +37,9 @@ int gizmoAxisAt(const EditorState& state, int x, int y);
 // undo step is pushed, the mouse is captured and the drag begins (true).
 bool beginGizmoDrag(EditorState& state, int x, int y);
 // A mouse move while dragging: moves, rotates or scales the selected object
-// by the pointer's travel along the grabbed arrow's on-screen direction.
+// by the pointer's travel along the grabbed arrow's on-screen direction. With
+// Shift held the dragged axis snaps (world position to kSnapMoveStep, rotation
+// to 15 degrees, scale to kSnapScaleStep); without it the travel is free again.
 void updateGizmoDrag(EditorState& state, int x, int y);
 // The left release: ends the drag with the tool's closing message.
 void endGizmoDrag(EditorState& state);

@@ -57,13 +57,15 @@ enum class MessageKind {
     RightDown,
     RightUp,
     DropFiles,
-    MouseWheel,  // wheelY notches at (x, y); the editor gives the wheel no function
+    MouseWheel,  // wheelY notches at (x, y)
     // Every key counts as released: the keys' own releases went elsewhere (a
     // dialog's loop took them, or another window had the focus), so whatever
     // was held before is unknown now. Posted as the first message after each
     // dialog of the platform closes and when the window loses the focus.
     AllKeysUp,
     Quit,  // the quit request posted by platformPostQuit, seen by the drain
+    MiddleDown,  // the middle button (the wheel pressed) at (x, y)
+    MiddleUp,
 };
 
 struct WindowMessage {

@@ -18,6 +18,7 @@
 #include "scene/play_snapshot.h"
 #include "scene/scene_file.h"
 #include "scene/templates.h"
+#include "scene/undo.h"
 
 namespace fs = std::filesystem;
 
@@ -56,9 +57,7 @@ void resetEditorForProjectChange(EditorState& state) {
     state.projectHubShown = false;
     state.hubMenuOpen = false;
     state.hubMenuTarget = -1;
-    state.undoStack.clear();
-    state.undoSelections.clear();
-    state.undoLabels.clear();
+    clearHistory(state);
     state.gizmoDragging = false;
     state.gizmoAxis = 0;
     state.hierarchyPressed = false;

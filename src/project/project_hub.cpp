@@ -39,7 +39,7 @@ Rect createPanelRect(int width, int height) {
     return Rect{left, 96, width - 32, height - 36};
 }
 
-HubLayout hubLayout(int width, int height, int recentCount) {
+HubLayout hubLayout(int width, int height, int recentCount, int firstRow) {
     HubLayout l;
     l.width = width;
     l.height = height;
@@ -55,6 +55,7 @@ HubLayout hubLayout(int width, int height, int recentCount) {
     l.noteBox = Rect{p.left + 22, p.bottom - 94, p.right - 22, p.bottom - 28};
     l.rowRight = std::max(s + 332, p.left - 28);
     l.rowCount = std::clamp(recentCount, 0, kHubMaxRows);
+    l.firstRow = std::clamp(firstRow, 0, std::max(recentCount - kHubMaxRows, 0));
     for (int i = 0; i < l.rowCount; ++i)
         l.rows[size_t(i)] = Rect{s + 32, kRowTop + kRowPitch * i, l.rowRight, kRowTop + kRowPitch * i + kRowHeight};
     l.noProjectsCard = Rect{s + 32, kRowTop, l.rowRight, 316};
@@ -77,6 +78,19 @@ int hitRecentRow(const HubLayout& layout, int x, int y) {
     for (int i = 0; i < layout.rowCount; ++i)
         if (layout.rows[size_t(i)].contains(x, y)) return i;
     return -1;
+}
+
+int hitRecentEntry(const HubLayout& layout, int x, int y) {
+    const int row = hitRecentRow(layout, x, y);
+    return row < 0 ? -1 : layout.firstRow + row;
+}
+
+void hubWheel(EditorState& state, int width, int height, int x, int y, int notches) {
+    if (!hubAcceptsInput(state) || state.hubMenuOpen) return;
+    const int count = int(state.recentProjects.size());
+    const HubLayout layout = hubLayout(width, height, count, state.hubScroll);
+    if (x >= layout.rowRight || x < layout.sidebarWidth || y < layout.header.bottom) return;
+    state.hubScroll = hubLayout(width, height, count, layout.firstRow - std::clamp(notches, -50, 50)).firstRow;
 }
 
 std::string hubFolderLabel(const std::string& folder) {
@@ -102,7 +116,7 @@ void handleHubPress(EditorState& state, int width, int height, int x, int y) {
         state.hubMenuOpen = false;
         state.hubMenuTarget = -1;
     }
-    const HubLayout layout = hubLayout(width, height, int(state.recentProjects.size()));
+    const HubLayout layout = hubLayout(width, height, int(state.recentProjects.size()), state.hubScroll);
     if (layout.openButton.contains(x, y)) {
         openProjectWithDialog(state);
         return;
@@ -115,7 +129,7 @@ void handleHubPress(EditorState& state, int width, int height, int x, int y) {
         createProject(state, kTemplateEmpty);
         return;
     }
-    const int row = hitRecentRow(layout, x, y);
+    const int row = hitRecentEntry(layout, x, y);
     if (row < 0) return;
     const std::string folder = state.recentProjects[size_t(row)].folder;
     // Asked here, so that staying with the changes does not count as a row
@@ -130,8 +144,8 @@ void handleHubPress(EditorState& state, int width, int height, int x, int y) {
 
 void handleHubRightPress(EditorState& state, int width, int height, int x, int y) {
     if (!hubAcceptsInput(state)) return;
-    const HubLayout layout = hubLayout(width, height, int(state.recentProjects.size()));
-    const int row = hitRecentRow(layout, x, y);
+    const HubLayout layout = hubLayout(width, height, int(state.recentProjects.size()), state.hubScroll);
+    const int row = hitRecentEntry(layout, x, y);
     state.hubMenuTarget = row;
     if (row < 0) {
         state.hubMenuOpen = false;
@@ -167,7 +181,8 @@ void drawProjectHub(EditorState& state) {
     FrameBuffer& fb = state.frame;
     const int w = fb.width, h = fb.height;
     if (w < 1 || h < 1) return;
-    const HubLayout l = hubLayout(w, h, int(state.recentProjects.size()));
+    state.hubScroll = hubLayout(w, h, int(state.recentProjects.size()), state.hubScroll).firstRow;  // the list may have shrunk
+    const HubLayout l = hubLayout(w, h, int(state.recentProjects.size()), state.hubScroll);
     const int s = l.sidebarWidth;
     const int mx = state.mouseX, my = state.mouseY;
     const Icon& logo = state.icons[kIconApplication];
@@ -215,7 +230,7 @@ void drawProjectHub(EditorState& state) {
     const int hoveredRow = hitRecentRow(l, mx, my);
     for (int i = 0; i < l.rowCount; ++i) {
         const Rect& row = l.rows[size_t(i)];
-        const RecentProject& entry = state.recentProjects[size_t(i)];
+        const RecentProject& entry = state.recentProjects[size_t(l.firstRow + i)];
         const bool hovered = i == hoveredRow;
         if (hovered) {
             drawButton(fb, row, 0x36302D, 0x6C5C52, true);
@@ -227,6 +242,11 @@ void drawProjectHub(EditorState& state) {
         drawText(fb, s + 96, row.top + 12, entry.name, 0xEAEEF2, 16, 600);
         drawText(fb, s + 96, row.top + 38, hubFolderLabel(entry.folder), 0x89929E, 12, 400);
         drawText(fb, row.right - 62, row.top + 23, "Open", hovered ? 0x7DBEFF : 0x62A1EB, 14, 600);
+    }
+    if (l.rowCount > 0) {
+        const int count = int(state.recentProjects.size());
+        const Rect track{l.rowRight + 2, l.rows[0].top, l.rowRight + 8, l.rows[size_t(l.rowCount - 1)].bottom};
+        drawScrollIndicator(fb, track, l.firstRow, count, l.rowCount);
     }
 
     // 8. The create panel.

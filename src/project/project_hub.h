@@ -28,12 +28,20 @@ struct HubLayout {
     Rect noteBox;
     int rowRight = 0;       // right edge of the recent rows: left of the create panel
     int rowCount = 0;       // min(6, recent list size)
+    int firstRow = 0;       // the recent entry shown in rows[0] (the list scrolled by the wheel)
     std::array<Rect, kHubMaxRows> rows{};
     Rect noProjectsCard;    // drawn instead of the rows when the list is empty
 };
 
-// The Hub's geometry for a W x H client area and a list of recentCount entries.
-HubLayout hubLayout(int width, int height, int recentCount);
+// The Hub's geometry for a W x H client area and a list of recentCount
+// entries, the list scrolled to show entry firstRow (clamped so the rows stay
+// full) first.
+HubLayout hubLayout(int width, int height, int recentCount, int firstRow = 0);
+// The recent entry under (x, y) (firstRow counted in), or -1.
+int hitRecentEntry(const HubLayout& layout, int x, int y);
+// Wheel notches over the Hub: the recent list scrolls by one entry a notch
+// when more projects are remembered than its rows show.
+void hubWheel(EditorState& state, int width, int height, int x, int y, int notches);
 
 struct HubMenuLayout {
     Rect menu;       // 246 x 112 at the menu position, kept 8 pixels inside the window
@@ -43,7 +51,7 @@ struct HubMenuLayout {
 HubMenuLayout hubMenuLayout(int width, int height, int menuX, int menuY);
 
 Rect createPanelRect(int width, int height);
-// The recent row under (x, y), or -1.
+// The recent row under (x, y) as drawn (0 the top row), or -1.
 int hitRecentRow(const HubLayout& layout, int x, int y);
 
 // A left press or double click while the Hub is shown, in client pixels of a

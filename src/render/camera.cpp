@@ -40,6 +40,7 @@ void updateCameraKeys(EditorState& state, float dt) {
     if (held(vk::letter('D'))) move = move + flatRight;
     if (held(vk::letter('A'))) move = move - flatRight;
     if (held(vk::Space)) move = move + Vec3{0.0f, 1.0f, 0.0f};
-    if (held(vk::Shift)) move = move - Vec3{0.0f, 1.0f, 0.0f};
-    camera.position = camera.position + normalize(move) * 4.4f * dt;
+    // During a gizmo drag Shift snaps the drag; it does not fly the camera.
+    if (held(vk::Shift) && !state.gizmoDragging) move = move - Vec3{0.0f, 1.0f, 0.0f};
+    camera.position = camera.position + normalize(move) * state.cameraFlySpeed * dt;
 }

@@ -11,7 +11,8 @@
 EditorCamera renderCamera(const EditorState& state);
 
 // Arrow keys turn at 1.75 rad/s (pitch held within +-1.1), W/S/A/D move on the
-// flat forward and right directions, Space and Shift up and down, at 4.4
-// units/s along the normalised sum. Does nothing while the Project Hub or the
+// flat forward and right directions, Space and Shift up and down (Shift not
+// while a gizmo drag runs: there it snaps), at cameraFlySpeed (4.4 unless the
+// wheel changed it) units/s along the normalised sum. Does nothing while the Project Hub or the
 // Blueprint editor is showing (the game runtime always flies).
 void updateCameraKeys(EditorState& state, float dt);

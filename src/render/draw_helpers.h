@@ -17,3 +17,11 @@ void drawToggleButton(FrameBuffer& fb, Rect rect, std::string_view label, bool a
 // The one-pixel rows and columns of a panel border, as several panels draw them.
 void drawFrameEdges(FrameBuffer& fb, Rect rect, uint32_t top, uint32_t second, uint32_t bottom, uint32_t left,
                     uint32_t right);
+
+// Scrolling of a panel whose content is longer than its view.
+// The largest offset that still shows the end of `content` pixels in a view
+// of `visible` pixels, rounded up to whole steps of `step` (at least 0).
+int maxScrollOffset(int content, int visible, int step);
+// A thin bar along the right edge of `track`: its length the visible share,
+// its place the offset's. Nothing when everything fits.
+void drawScrollIndicator(FrameBuffer& fb, Rect track, int offset, int content, int visible);

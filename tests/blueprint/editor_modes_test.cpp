@@ -122,6 +122,33 @@ TEST_F(EditorModesTest, UndoInThePrefabEditorReachesOnlyPrefabSteps) {
     expectSceneBack();
 }
 
+TEST_F(EditorModesTest, TheScenesRedoStepsAreSetAsideAndComeBack) {
+    // A scene with one step to redo: the Prefab editor neither shows it nor
+    // loses it, and its own redo steps stay behind when it is left.
+    pushUndo(state, "Rename tree");
+    state.objects[2].name = "Oak";
+    undoLast(state);
+    ASSERT_EQ(state.redoStack.size(), 1u);
+    const std::vector<std::string> undoBefore = state.undoLabels;
+
+    openPrefabEditor(state, file("Crate.prefab"));
+    EXPECT_TRUE(state.redoStack.empty());
+    redoLast(state);
+    EXPECT_EQ(state.statusLine, "Ctrl+Y: neni co znovu provest.");
+    pushUndo(state, "Move");
+    state.objects[1].position.x = 4;
+    undoLast(state);
+    ASSERT_EQ(state.redoStack.size(), 1u);
+    leavePrefabEditor(state);
+
+    EXPECT_EQ(state.undoLabels, undoBefore);
+    ASSERT_EQ(state.redoStack.size(), 1u);
+    EXPECT_EQ(state.redoLabels, std::vector<std::string>{"Rename tree"});
+    redoLast(state);
+    EXPECT_EQ(state.objects[2].name, "Oak");
+    EXPECT_TRUE(state.prefabSavedRedoStack.empty());
+}
+
 TEST_F(EditorModesTest, ASecondPrefabSavesTheFirstAndSetsAsideTheScene) {
     openPrefabEditor(state, file("Crate.prefab"));
     pushUndo(state, "Delete");

@@ -128,3 +128,46 @@ TEST_F(ShortcutsTest, PrefabEditorRefusesPlayAndKeepsTheTable) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ctrl+Y and Ctrl+Shift+Z redo, Ctrl+Z undoes; in the game runtime none of
+// them touches the history.
+TEST_F(ShortcutsTest, RedoKeysWalkForwardWhatCtrlZTookBack) {
+    add("A");
+    pushUndo(state, "Add cube");
+    add("B");
+    pushUndo(state, "Add cube");
+    add("C");
+    const struct {
+        bool shift;
+        int key;
+        size_t objects;
+        const char* status;
+    } steps[] = {
+        {false, vk::letter('Z'), 2, "Ctrl+Z: posledni zmena sceny byla vracena."},
+        {false, vk::letter('Z'), 1, "Ctrl+Z: posledni zmena sceny byla vracena."},
+        {false, vk::letter('Y'), 2, "Ctrl+Y: zmena sceny byla znovu provedena."},
+        {true, vk::letter('Z'), 3, "Ctrl+Y: zmena sceny byla znovu provedena."},
+        {true, vk::letter('Z'), 3, "Ctrl+Y: neni co znovu provest."},
+        {false, vk::letter('Y'), 3, "Ctrl+Y: neni co znovu provest."},
+    };
+    deliverKey(vk::Control, true);
+    for (const auto& s : steps) {
+        if (s.shift) deliverKey(vk::Shift, true);
+        runShortcut(state, s.key);
+        if (s.shift) deliverKey(vk::Shift, false);
+        EXPECT_EQ(state.objects.size(), s.objects) << s.status;
+        EXPECT_EQ(state.statusLine, s.status);
+    }
+    runShortcut(state, vk::letter('Z'));
+    state.gameRuntime = true;
+    state.statusLine = kStartStatus;
+    runShortcut(state, vk::letter('Y'));
+    deliverKey(vk::Control, false);
+    EXPECT_EQ(state.objects.size(), 2u);
+    EXPECT_EQ(state.redoStack.size(), 1u);
+    EXPECT_EQ(state.statusLine, kStartStatus);
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 // temporary folder, and check the files it leaves behind.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -193,3 +194,36 @@ TEST_F(HubDriver, TheRunningProgramsFolderIsNeverTrashed) {
 }
 
 }  // namespace
+
+// Twelve remembered projects and six rows: the wheel over the list scrolls
+// it by one entry a notch, within the list, and a press (left or right) acts
+// on the entry drawn in the row it lands on.
+TEST_F(HubDriver, TheWheelScrollsTheRecentListToEveryProject) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 12; ++i) {
+        char name[8];
+        std::snprintf(name, sizeof name, "P%02d", i);
+        lines.push_back(project(name));
+    }
+    const struct {
+        const char* wheel;  // the wheel commands before the press
+        const char* press;
+        const char* expected;
+    } cases[] = {
+        {"", "click 300 200", "title: VizoRurovo - P00"},
+        {"wheel 0 -1\n", "click 300 200", "title: VizoRurovo - P01"},
+        {"wheel 0 -20\n", "click 300 600", "title: VizoRurovo - P11"},  // the last row shows the last project
+        {"wheel 0 -20\nwheel 0 2\n", "click 300 200", "title: VizoRurovo - P04"},
+        {"wheel 0 5\n", "click 300 200", "title: VizoRurovo - P00"},  // nothing above the first
+        {"wheel 0 -3\n", "rclick 300 356", "status: Project menu: P05"},
+        {"move 1200 400\nwheel 0 -3\n", "click 300 200", "title: VizoRurovo - P00"},  // not over the list
+    };
+    for (const auto& c : cases) {
+        writeRecent(lines);
+        std::string script = "frame\nmove 400 300\n";
+        script += c.wheel;
+        script += "frame\n" + std::string(c.press) + "\nframe\n";
+        script += std::string(c.expected).rfind("title", 0) == 0 ? "print title\n" : "print status\n";
+        EXPECT_EQ(run(script), std::string(c.expected) + "\nexit: 0\n") << c.wheel << c.press;
+    }
+}

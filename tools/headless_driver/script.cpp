@@ -186,13 +186,15 @@ struct MouseCommand {
     std::optional<MessageKind> second;  // the release of click and rclick
 };
 
-constexpr std::array<MouseCommand, 8> kMouseCommands{{
+constexpr std::array<MouseCommand, 10> kMouseCommands{{
     {"move", MessageKind::MouseMove, std::nullopt},
     {"down", MessageKind::LeftDown, std::nullopt},
     {"up", MessageKind::LeftUp, std::nullopt},
     {"dbl", MessageKind::LeftDoubleClick, std::nullopt},
     {"rdown", MessageKind::RightDown, std::nullopt},
     {"rup", MessageKind::RightUp, std::nullopt},
+    {"mdown", MessageKind::MiddleDown, std::nullopt},
+    {"mup", MessageKind::MiddleUp, std::nullopt},
     {"click", MessageKind::LeftDown, MessageKind::LeftUp},
     {"rclick", MessageKind::RightDown, MessageKind::RightUp},
 }};

@@ -81,6 +81,8 @@ const std::vector<StateField>& stateFields() {
         {"camera", [](JsonWriter& w, const EditorState& s) { writeCamera(w, s.camera); }},
         {"undoDepth", [](JsonWriter& w, const EditorState& s) { jsonInt(w, int64_t(s.undoStack.size())); }},
         {"undoLabels", [](JsonWriter& w, const EditorState& s) { writeStrings(w, s.undoLabels); }},
+        {"redoDepth", [](JsonWriter& w, const EditorState& s) { jsonInt(w, int64_t(s.redoStack.size())); }},
+        {"redoLabels", [](JsonWriter& w, const EditorState& s) { writeStrings(w, s.redoLabels); }},
         {"clipboardFull", boolField(&EditorState::clipboardFull)},
         {"projectFolder", stringField(&EditorState::projectFolder)},
         {"filesRoot", stringField(&EditorState::filesRoot)},
@@ -104,6 +106,27 @@ const std::vector<StateField>& stateFields() {
              jsonEndArray(w);
          }},
         {"selectedFileEntry", intField(&EditorState::selectedFileEntry)},
+        // The tiles the last frame drew: the entry, and where.
+        {"fileTiles",
+         [](JsonWriter& w, const EditorState& s) {
+             jsonBeginArray(w);
+             for (const FileTile& t : s.fileTiles) {
+                 jsonBeginObject(w);
+                 jsonKey(w, "entry");
+                 jsonString(w, t.entryIndex >= 0 && t.entryIndex < int(s.fileEntries.size())
+                                   ? s.fileEntries[size_t(t.entryIndex)].name
+                                   : std::string());
+                 jsonKey(w, "left");
+                 jsonInt(w, t.left);
+                 jsonKey(w, "top");
+                 jsonInt(w, t.top);
+                 jsonEndObject(w);
+             }
+             jsonEndArray(w);
+         }},
+        {"filesScroll", intField(&EditorState::filesScroll)},
+        {"hierarchyScroll", intField(&EditorState::hierarchyScroll)},
+        {"inspectorScroll", intField(&EditorState::inspectorScroll)},
         {"recentProjects",
          [](JsonWriter& w, const EditorState& s) {
              jsonBeginArray(w);

@@ -188,13 +188,31 @@ bool sdlTranslateEvent(const SDL_Event& e, WindowMessage& out) {
                 out = mouseMessage(MessageKind::RightDown, e.button.x, e.button.y);
                 return true;
             }
+            if (e.button.button == SDL_BUTTON_MIDDLE) {
+                out = mouseMessage(MessageKind::MiddleDown, e.button.x, e.button.y);
+                return true;
+            }
             return false;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT) out = mouseMessage(MessageKind::LeftUp, e.button.x, e.button.y);
             else if (e.button.button == SDL_BUTTON_RIGHT)
                 out = mouseMessage(MessageKind::RightUp, e.button.x, e.button.y);
+            else if (e.button.button == SDL_BUTTON_MIDDLE)
+                out = mouseMessage(MessageKind::MiddleUp, e.button.x, e.button.y);
             else return false;
             return true;
+        case SDL_MOUSEWHEEL: {
+            // Notches at the pointer; a flipped (natural) wheel is turned back
+            // so that wheelY > 0 always means away from the user.
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            out = mouseMessage(MessageKind::MouseWheel, x, y);
+            const bool flipped = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED;
+            out.wheelX = flipped ? -e.wheel.x : e.wheel.x;
+            out.wheelY = flipped ? -e.wheel.y : e.wheel.y;
+            if (out.wheelX == 0 && out.wheelY == 0) return false;
+            return true;
+        }
         case SDL_DROPBEGIN:
             b.dropping = true;
             b.droppedPaths.clear();
