@@ -774,8 +774,7 @@ void fillTriangleTextured(const RasterTarget& target, const ScreenVertex& a, con
     }
 }
 
-void drawLine2D(const RasterTarget& target, int x0, int y0, int x1, int y1, uint32_t color) {
-    const Rect& vp = target.viewport;
+bool beginLine2D(const Rect& vp, int x0, int y0, int x1, int y1, LineWalk& walk) {
     const int left = vp.left - 64, right = vp.right + 64, top = vp.top - 64, bottom = vp.bottom + 64;
     const auto outcode = [&](int x, int y) {
         int code = 0;
@@ -789,18 +788,18 @@ void drawLine2D(const RasterTarget& target, int x0, int y0, int x1, int y1, uint
     // Each pass puts one endpoint on an edge; a few passes always suffice, the
     // cap only guards against truncation bouncing an endpoint between edges.
     for (int pass = 0; code0 != 0 || code1 != 0; ++pass) {
-        if ((code0 & code1) || pass == 16) return;
+        if ((code0 & code1) || pass == 16) return false;
         const bool first = code0 != 0;
         const int code = first ? code0 : code1;
         double x = 0.0, y = 0.0;
         if (code & (8 | 4)) {
             const int edge = (code & 8) ? bottom : top;
-            if (y1 == y0) return;
+            if (y1 == y0) return false;
             x = double(x0) + (double(x1) - double(x0)) * (double(edge) - double(y0)) / (double(y1) - double(y0));
             y = edge;
         } else {
             const int edge = (code & 2) ? right : left;
-            if (x1 == x0) return;
+            if (x1 == x0) return false;
             y = double(y0) + (double(y1) - double(y0)) * (double(edge) - double(x0)) / (double(x1) - double(x0));
             x = edge;
         }
@@ -815,19 +814,33 @@ void drawLine2D(const RasterTarget& target, int x0, int y0, int x1, int y1, uint
         }
     }
 
+    walk.x = x0, walk.y = y0, walk.x1 = x1, walk.y1 = y1;
+    walk.dx = std::abs(x1 - x0), walk.dy = -std::abs(y1 - y0);
+    walk.sx = x0 < x1 ? 1 : -1, walk.sy = y0 < y1 ? 1 : -1;
+    walk.err = walk.dx + walk.dy;
+    return true;
+}
+
+void drawLineWalk(const RasterTarget& target, LineWalk walk, uint32_t color) {
     const Rect& bounds = target.bounds;
+    if (bounds.top >= bounds.bottom || std::max(walk.y, walk.y1) < bounds.top ||
+        std::min(walk.y, walk.y1) >= bounds.bottom)
+        return;
+    // Walk unplotted up to the first row of the bounds, then plot while the
+    // line stays in them.
+    while (walk.y < bounds.top || walk.y >= bounds.bottom)
+        if (!stepLine2D(walk)) return;
     FrameBuffer& fb = *target.frame;
-    const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
-    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-    int err = dx + dy;
-    for (;;) {
-        if (x0 >= bounds.left && x0 < bounds.right && y0 >= bounds.top && y0 < bounds.bottom)
-            fb.pixels[size_t(y0) * size_t(fb.width) + size_t(x0)] = color;
-        if (x0 == x1 && y0 == y1) break;
-        const int e2 = 2 * err;
-        if (e2 >= dy) err += dy, x0 += sx;
-        if (e2 <= dx) err += dx, y0 += sy;
-    }
+    do {
+        if (walk.y < bounds.top || walk.y >= bounds.bottom) return;
+        if (walk.x >= bounds.left && walk.x < bounds.right)
+            fb.pixels[size_t(walk.y) * size_t(fb.width) + size_t(walk.x)] = color;
+    } while (stepLine2D(walk));
+}
+
+void drawLine2D(const RasterTarget& target, int x0, int y0, int x1, int y1, uint32_t color) {
+    LineWalk walk;
+    if (beginLine2D(target.viewport, x0, y0, x1, y1, walk)) drawLineWalk(target, walk, color);
 }
 
 bool projectLine3D(Vec3 a, Vec3 b, const Mat4& viewProjection, const Rect& viewport, int& x0, int& y0, int& x1,

@@ -57,6 +57,30 @@ void fillTriangleTextured(const RasterTarget& target, const ScreenVertex& a, con
 // Cohen-Sutherland against the viewport grown by 64 pixels, then Bresenham;
 // only pixels inside the bounds are written. No depth.
 void drawLine2D(const RasterTarget& target, int x0, int y0, int x1, int y1, uint32_t color);
+
+// The Bresenham walk of one line: the pixel about to be plotted (x, y) with
+// its error term, toward the last pixel (x1, y1). y never turns back, so the
+// pixels of any band of rows are one unbroken stretch of the walk.
+struct LineWalk {
+    int x = 0, y = 0, err = 0;
+    int x1 = 0, y1 = 0;
+    int dx = 0, dy = 0, sx = 0, sy = 0;  // dy <= 0
+};
+// The walk drawLine2D takes after its clip; false when the line lies wholly
+// outside the grown viewport.
+bool beginLine2D(const Rect& viewport, int x0, int y0, int x1, int y1, LineWalk& walk);
+// One step along the walk; false (and walk unchanged) at the last pixel.
+inline bool stepLine2D(LineWalk& walk) {
+    if (walk.x == walk.x1 && walk.y == walk.y1) return false;
+    const int e2 = 2 * walk.err;
+    if (e2 >= walk.dy) walk.err += walk.dy, walk.x += walk.sx;
+    if (e2 <= walk.dx) walk.err += walk.dx, walk.y += walk.sy;
+    return true;
+}
+// Plots the walk from its pixel on, writing only pixels inside the bounds and
+// stopping once the line has left the bounds' rows. Starting from where the
+// walk enters a band of rows gives exactly that band's pixels of the whole line.
+void drawLineWalk(const RasterTarget& target, LineWalk walk, uint32_t color);
 // The window end points of the 3D segment a-b, truncated toward zero. When
 // both ends project they are used as they are. Otherwise the segment is cut
 // in clip space at the near plane (z = 0) and the far plane (z = w), as

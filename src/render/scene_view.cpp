@@ -10,6 +10,7 @@
 #include <emmintrin.h>
 #endif
 
+
 #include "core/utf8.h"
 #include "render/camera.h"
 #include "render/draw_helpers.h"
@@ -38,6 +39,7 @@ struct SceneOp {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // Line
     uint32_t color = 0;  // Clear, Fill, Line
     int mesh = -1;       // MeshDraw: index into meshes
+    int line = -1;       // Line: index of its walk into lines
     std::function<void(FrameBuffer&)> host;  // Host: runs alone on the calling thread
 };
 
@@ -52,6 +54,11 @@ struct ScenePlan {
     std::vector<SceneOp> ops;
     std::vector<MeshJob> meshes;  // the first meshCount are this frame's; the rest keep their storage
     size_t meshCount = 0;
+    // Each line's walk after the clip, and where the walk enters each band
+    // (bands entries per line, made by playPlan when the rows are split).
+    std::vector<LineWalk> lines;
+    std::vector<LineWalk> bandEntries;
+    std::vector<char> entersBand;
     MeshLighting lighting;
     Rect viewport;
     void clear(uint32_t color) {
@@ -72,6 +79,10 @@ struct ScenePlan {
         op.kind = SceneOp::Line;
         op.x0 = x0, op.y0 = y0, op.x1 = x1, op.y1 = y1;
         op.color = color;
+        LineWalk walk;
+        if (!beginLine2D(viewport, x0, y0, x1, y1, walk)) return;  // nothing near the viewport
+        op.line = int(lines.size());
+        lines.push_back(walk);
         ops.push_back(std::move(op));
     }
     void line3D(Vec3 a, Vec3 b, uint32_t color) {
@@ -124,7 +135,8 @@ void fillDepth(float* out, size_t n) {
 // With prepareHere the meshes are drawn as they come (one thread: each
 // triangle is filled as soon as it is made); otherwise they were all
 // prepared before, in parallel.
-void playRows(FrameBuffer& fb, ScenePlan& plan, size_t from, size_t to, int top, int bottom, bool prepareHere) {
+void playRows(FrameBuffer& fb, ScenePlan& plan, size_t from, size_t to, int top, int bottom, int band, int bands) {
+    const bool prepareHere = bands == 1;
     const RasterTarget target = rasterBand(makeRasterTarget(fb, plan.viewport), top, bottom);
     for (size_t i = from; i < to; ++i) {
         const SceneOp& op = plan.ops[i];
@@ -164,7 +176,15 @@ void playRows(FrameBuffer& fb, ScenePlan& plan, size_t from, size_t to, int top,
                 fillRect(fb, r, op.color);
                 break;
             }
-            case SceneOp::Line: drawLine2D(target, op.x0, op.y0, op.x1, op.y1, op.color); break;
+            case SceneOp::Line: {
+                if (prepareHere) {
+                    drawLineWalk(target, plan.lines[size_t(op.line)], op.color);
+                    break;
+                }
+                const size_t entry = size_t(op.line) * size_t(bands) + size_t(band);
+                if (plan.entersBand[entry]) drawLineWalk(target, plan.bandEntries[entry], op.color);
+                break;
+            }
             case SceneOp::MeshDraw: {
                 MeshJob& job = plan.meshes[size_t(op.mesh)];
                 if (prepareHere) drawMesh(target, *job.mesh, job.world, plan.lighting, job.material);
@@ -174,6 +194,40 @@ void playRows(FrameBuffer& fb, ScenePlan& plan, size_t from, size_t to, int top,
             case SceneOp::Host: break;
         }
     }
+}
+
+// The first row of band b of bands over height rows.
+int bandTop(int height, int band, int bands) { return int(int64_t(height) * band / bands); }
+
+// Walks every line once and keeps the state where it enters each band, so
+// that each band plots only its own stretch of the line.
+void findBandEntries(ScenePlan& plan, int height, int bands) {
+    const size_t count = plan.lines.size() * size_t(bands);
+    plan.bandEntries.resize(count);
+    plan.entersBand.assign(count, 0);
+    runRenderTasks(int(plan.lines.size()), [&plan, height, bands](int line) {
+        LineWalk walk = plan.lines[size_t(line)];
+        LineWalk* entries = plan.bandEntries.data() + size_t(line) * size_t(bands);
+        char* enters = plan.entersBand.data() + size_t(line) * size_t(bands);
+        int band = -1, bandRowTop = 0, bandRowBottom = 0;  // rows of the band the walk is in
+        int lastRow = walk.y - 1;
+        do {
+            if (walk.y == lastRow) continue;
+            lastRow = walk.y;
+            if (walk.y >= bandRowTop && walk.y < bandRowBottom) continue;
+            if (walk.y < 0 || walk.y >= height) {
+                band = -1, bandRowTop = bandRowBottom = 0;
+                continue;
+            }
+            band = std::clamp(int(int64_t(walk.y) * bands / height), 0, bands - 1);
+            while (band + 1 < bands && bandTop(height, band + 1, bands) <= walk.y) ++band;
+            while (band > 0 && bandTop(height, band, bands) > walk.y) --band;
+            bandRowTop = bandTop(height, band, bands);
+            bandRowBottom = bandTop(height, band + 1, bands);
+            entries[band] = walk;
+            enters[band] = 1;
+        } while (stepLine2D(walk));
+    });
 }
 
 // Bands of rows handed to the render threads: several per thread so that
@@ -193,6 +247,7 @@ void playPlan(FrameBuffer& fb, ScenePlan& plan) {
             MeshJob& job = plan.meshes[size_t(i)];
             prepareMesh(*job.mesh, job.world, plan.lighting, job.material, plan.viewport, job.prepared);
         });
+        findBandEntries(plan, fb.height, bands);
     }
     size_t from = 0;
     while (from < plan.ops.size()) {
@@ -200,9 +255,9 @@ void playPlan(FrameBuffer& fb, ScenePlan& plan) {
         while (to < plan.ops.size() && plan.ops[to].kind != SceneOp::Host) ++to;
         if (to > from) {
             runRenderTasks(bands, [&](int band) {
-                const int top = int(int64_t(fb.height) * band / bands);
-                const int bottom = int(int64_t(fb.height) * (band + 1) / bands);
-                playRows(fb, plan, from, to, top, bottom, prepareHere);
+                const int top = bandTop(fb.height, band, bands);
+                const int bottom = bandTop(fb.height, band + 1, bands);
+                playRows(fb, plan, from, to, top, bottom, band, bands);
             });
         }
         if (to < plan.ops.size()) plan.ops[to].host(fb);
@@ -431,6 +486,7 @@ void drawSceneView(EditorState& state, const SceneViewOptions& options) {
     thread_local ScenePlan plan;
     plan.ops.clear();
     plan.meshCount = 0;
+    plan.lines.clear();
     buildPlan(state, options, plan);
     playPlan(state.frame, plan);
 }

@@ -276,6 +276,50 @@ TEST_F(RasterTest, LinesOfEveryDirectionMatchTheReference) {
     EXPECT_EQ(fb.pixels, expected.pixels);
 }
 
+// Drawn band by band (as the render threads do), each band plotting only its
+// own rows, a line gives exactly the pixels of the whole line. Bands of one
+// row, bands cut by the viewport's top and bottom, and lines starting far
+// above or below a band all keep their pixels; so does a walk resumed at
+// the pixel where it enters a band.
+TEST_F(RasterTest, LinesDrawnBandByBandEqualTheWholeLine) {
+    std::mt19937 rng(23);
+    std::uniform_int_distribution<int> coord(-300, 300);
+    const Rect viewport{3, 5, 61, 41};
+    FrameBuffer whole = fb;
+    struct Line {
+        int x0, y0, x1, y1;
+    };
+    std::vector<Line> lines = {{30, 0, 30, 47}, {0, 20, 63, 20}, {60, 46, 2, 1}, {5, 1, 58, 46}, {40, -200, 41, 300}};
+    for (int i = 0; i < 200; ++i) lines.push_back({coord(rng), coord(rng), coord(rng) / 4 + 30, coord(rng) / 4 + 20});
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const Line& l = lines[i];
+        drawLine2D(makeRasterTarget(whole, viewport), l.x0, l.y0, l.x1, l.y1, uint32_t(i + 1) * 40503u & 0xFFFFFF);
+    }
+    for (int bands : {2, 3, 7, 48}) {
+        SCOPED_TRACE(bands);
+        std::fill(fb.pixels.begin(), fb.pixels.end(), 0u);
+        FrameBuffer resumed = fb;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const Line& l = lines[i];
+            const uint32_t color = uint32_t(i + 1) * 40503u & 0xFFFFFF;
+            LineWalk walk;
+            const bool near = beginLine2D(viewport, l.x0, l.y0, l.x1, l.y1, walk);
+            for (int band = 0; band < bands; ++band) {
+                const int top = fb.height * band / bands, bottom = fb.height * (band + 1) / bands;
+                drawLine2D(rasterBand(makeRasterTarget(fb, viewport), top, bottom), l.x0, l.y0, l.x1, l.y1, color);
+                if (!near) continue;
+                // Resumed at its first pixel in the band's rows, if any.
+                LineWalk entry = walk;
+                bool enters = true;
+                while (enters && (entry.y < top || entry.y >= bottom)) enters = stepLine2D(entry);
+                if (enters) drawLineWalk(rasterBand(makeRasterTarget(resumed, viewport), top, bottom), entry, color);
+            }
+        }
+        EXPECT_EQ(fb.pixels, whole.pixels);
+        EXPECT_EQ(resumed.pixels, whole.pixels);
+    }
+}
+
 class MeshDrawTest : public RasterTest {
 protected:
     const Rect viewport{0, 0, 64, 48};

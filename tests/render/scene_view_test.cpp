@@ -64,7 +64,7 @@ protected:
         EditorState expected = state;
         ref::sceneView(expected, meshesOnly);
         dumpFrame(expected.frame, name);
-        for (int threads : {1, 3, 8}) {
+        for (int threads : {1, 3, 8, 16}) {
             SCOPED_TRACE(threads);
             setRenderThreadCount(threads);
             std::fill(state.frame.pixels.begin(), state.frame.pixels.end(), 0x123456u);
