@@ -7,8 +7,9 @@
 // frame and prints one line per configuration,
 //   RESULT kind=frame backend=project threads=N scene=S res=WxH median=MS min=MS max=MS
 // (meshes only: the like-for-like figure; mode=view grid=on for the view as
-// drawn) and a kind=baseline line for the clear, before the ordinary
-// benchmark output.
+// drawn; the view also at eight threads, the editor's count) and two
+// kind=baseline lines for the clear (the faster way, then streaming stores),
+// before the ordinary benchmark output.
 #include <benchmark/benchmark.h>
 
 #include <emmintrin.h>
@@ -42,9 +43,15 @@ void setUp(EditorState& state, Scene scene, int width, int height) {
 int allThreads() { return std::max(1, int(std::thread::hardware_concurrency())); }
 
 // The floor: what any frame costs before drawing anything, clearing both
-// buffers with sixteen-byte streaming stores (the fastest clear this
-// machine offers without AVX).
-void clearBuffers(FrameBuffer& fb) {
+// buffers. Two ways: ordinary stores, which leave the buffers in the cache,
+// and sixteen-byte streaming stores, which go around it; the floor is the
+// faster of the two on this machine.
+void clearBuffersPlain(FrameBuffer& fb) {
+    std::fill(fb.pixels.begin(), fb.pixels.end(), 0x2D2219u);
+    std::fill(fb.depth.begin(), fb.depth.end(), 1.0f);
+}
+
+void clearBuffersStreaming(FrameBuffer& fb) {
     const size_t n = fb.pixels.size();
     uint32_t* pixels = fb.pixels.data();
     float* depth = fb.depth.data();
@@ -66,7 +73,8 @@ void BM_Clear(benchmark::State& st) {
     FrameBuffer fb;
     ensureFrameBuffer(fb, int(st.range(0)), int(st.range(1)));
     for (auto _ : st) {
-        clearBuffers(fb);
+        if (st.range(2) != 0) clearBuffersStreaming(fb);
+        else clearBuffersPlain(fb);
         benchmark::DoNotOptimize(fb.pixels.data());
         benchmark::ClobberMemory();
     }
@@ -87,7 +95,8 @@ void BM_SceneView(benchmark::State& st) {
 }
 
 // scene (0 basic, 1 heavy), width, height, meshes only, threaded
-BENCHMARK(BM_Clear)->Args({1360, 820})->Unit(benchmark::kMillisecond);
+// width, height, streaming
+BENCHMARK(BM_Clear)->ArgNames({"w", "h", "streaming"})->Args({1360, 820, 0})->Args({1360, 820, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneView)
     ->ArgNames({"heavy", "w", "h", "meshesOnly", "threaded"})
     ->Args({0, 1360, 820, 0, 0})
@@ -128,15 +137,25 @@ void printResultLines() {
     {
         FrameBuffer fb;
         ensureFrameBuffer(fb, 1360, 820);
-        const Timing t = timeFrames([&] {
-            clearBuffers(fb);
-            benchmark::DoNotOptimize(fb.pixels.data());
-            benchmark::ClobberMemory();
-        });
+        const auto timeClear = [&fb](void (*clear)(FrameBuffer&)) {
+            return timeFrames([&] {
+                clear(fb);
+                benchmark::DoNotOptimize(fb.pixels.data());
+                benchmark::ClobberMemory();
+            });
+        };
+        const Timing plain = timeClear(clearBuffersPlain);
+        const Timing streaming = timeClear(clearBuffersStreaming);
         const double gigabytes = double(fb.pixels.size()) * 8.0 / 1e9;
-        std::printf("RESULT kind=baseline backend=project what=clear-colour-depth res=1360x820 frames=%d "
-                    "median=%.3f min=%.3f max=%.3f gbps=%.1f\n",
-                    t.frames, t.median, t.min, t.max, gigabytes / (t.median / 1000.0));
+        const auto print = [gigabytes](const char* what, const char* stores, const Timing& t) {
+            std::printf("RESULT kind=baseline backend=project what=%s res=1360x820 stores=%s frames=%d "
+                        "median=%.3f min=%.3f max=%.3f gbps=%.1f\n",
+                        what, stores, t.frames, t.median, t.min, t.max, gigabytes / (t.median / 1000.0));
+        };
+        // The floor first, then the streaming clear on its own line.
+        const bool plainFaster = plain.median <= streaming.median;
+        print("clear-colour-depth", plainFaster ? "plain" : "streaming", plainFaster ? plain : streaming);
+        print("clear-colour-depth-streaming", "streaming", streaming);
     }
     struct Config {
         Scene scene;
@@ -151,6 +170,8 @@ void printResultLines() {
         {Scene::Basic, 1920, 1080, true, 1}, {Scene::Basic, 1920, 1080, false, 1},
         {Scene::Basic, 1360, 820, true, all}, {Scene::Heavy, 1360, 820, true, all},
         {Scene::Basic, 1360, 820, false, all}, {Scene::Heavy, 1360, 820, false, all},
+        // The editor's own thread count for the view, whatever the machine.
+        {Scene::Basic, 1360, 820, false, 8}, {Scene::Heavy, 1360, 820, false, 8},
     };
     for (const Config& c : configs) {
         EditorState state;
