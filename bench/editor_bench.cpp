@@ -2,13 +2,17 @@
 // over the basic scene, and writing and reading a scene of 10,000 objects.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 
+#include "bench_results.h"
 #include "core/project_io.h"
 #include "editor/chrome.h"
 #include "editor/layout.h"
 #include "platform/headless/headless_control.h"
+#include "platform/platform.h"
 #include "render/frame_buffer.h"
 #include "scene/scene_file.h"
 #include "scene/templates.h"
@@ -78,3 +82,37 @@ void BM_ReadScene10k(benchmark::State& run) {
 BENCHMARK(BM_ReadScene10k)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+void printFileResultLines() {
+    headlessReset(1360, 820, 1.0 / 60.0);
+    const int objects = 10000;
+    const EditorState source = bigScene(objects);
+    const std::string scenePath = benchFolder() + "/result.scene", bytesPath = benchFolder() + "/result-bytes.scene";
+    constexpr size_t kMaxBytes = size_t(1) << 30;
+    std::string bytes;
+    if (!writeSceneFile(source, scenePath, kAnyFolder) || !platformReadFile(scenePath, kMaxBytes, bytes)) {
+        std::printf("RESULT kind=file backend=project error=scene-write-failed\n");
+        return;
+    }
+    EditorState state;
+    resetToTemplate(state, SceneTemplate::Basic);
+    bool ok = true;
+    std::string read;
+    struct Op {
+        const char* name;
+        std::function<bool()> run;
+    };
+    const Op ops[] = {
+        {"scene-write", [&] { return writeSceneFile(source, scenePath, kAnyFolder); }},
+        {"scene-read", [&] { return readSceneFile(state, scenePath) && state.objects.size() == size_t(objects); }},
+        {"safe-write-bytes", [&] { return platformWriteFileSafely(bytesPath, bytes); }},
+        {"plain-read-bytes", [&] { return platformReadFile(bytesPath, kMaxBytes, read) && read.size() == bytes.size(); }},
+    };
+    for (const Op& op : ops) {
+        ok = true;
+        const Timing t = timeFrames([&] { ok = op.run() && ok; }, 2, 40);
+        std::printf("RESULT kind=file backend=project op=%s objects=%d bytes=%zu %smedian=%.3f min=%.3f max=%.3f\n",
+                    op.name, objects, bytes.size(), ok ? "" : "failed=yes ", t.median, t.min, t.max);
+        std::fflush(stdout);
+    }
+}

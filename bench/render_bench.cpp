@@ -16,12 +16,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <thread>
 #include <vector>
 
+#include "bench_results.h"
 #include "render/frame_buffer.h"
 #include "render/scene_view.h"
 #include "render/thread_pool.h"
@@ -112,27 +112,6 @@ BENCHMARK(BM_SceneView)
     ->Args({1, 1920, 1080, 1, 1})
     ->Unit(benchmark::kMillisecond);
 
-struct Timing {
-    double median, min, max;
-    int frames;
-};
-
-template <typename Fn>
-Timing timeFrames(Fn&& frame) {
-    using Clock = std::chrono::steady_clock;
-    for (int i = 0; i < 20; ++i) frame();
-    std::vector<double> ms;
-    const auto start = Clock::now();
-    while (ms.size() < 200 && (ms.size() < 10 || Clock::now() - start < std::chrono::seconds(20))) {
-        const auto t0 = Clock::now();
-        frame();
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-    }
-    std::vector<double> sorted = ms;
-    std::sort(sorted.begin(), sorted.end());
-    return {sorted[sorted.size() / 2], sorted.front(), sorted.back(), int(ms.size())};
-}
-
 void printResultLines() {
     {
         FrameBuffer fb;
@@ -202,7 +181,10 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--result-lines") == 0) resultLines = true;
         else args.push_back(argv[i]);
     }
-    if (resultLines) printResultLines();
+    if (resultLines) {
+        printResultLines();
+        printFileResultLines();
+    }
     int count = int(args.size());
     benchmark::Initialize(&count, args.data());
     benchmark::RunSpecifiedBenchmarks();
