@@ -1,4 +1,4 @@
-// Inspector drawing: the header, the sections in their fixed order, the
+// Inspector drawing: the header, the sections always in the same order, the
 // script bands and the Add Component button. Every clickable rectangle is
 // recorded as it is drawn; inspector_actions.cpp acts on them.
 #include "editor/inspector.h"
@@ -75,13 +75,13 @@ struct Panel {
         if (!shows(r - 2)) return;
         drawText(fb, x0 + 10, r, label, kLabel, 14, 400);
         static const char* const kAxes[] = {"X", "Y", "Z"};
-        const float parts[] = {v.x, v.y, v.z};
+        const float axes[] = {v.x, v.y, v.z};
         for (int i = 0; i < 3; ++i) {
             const int step = 61 * i;
             drawText(fb, x0 + 102 + step, r, kAxes[i], 0xBEC4CA, 13, 600);
             const Rect box{x0 + 116 + step, r - 2, x0 + 160 + step, r + 20};
             drawValueBox(fb, box);
-            drawText(fb, x0 + 120 + step, r + 1, formatNumber(parts[i]), kValue, 13, 400);
+            drawText(fb, x0 + 120 + step, r + 1, formatNumber(axes[i]), kValue, 13, 400);
             region(box, firstAction + i);
         }
     }

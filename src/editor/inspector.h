@@ -1,4 +1,4 @@
-// The Inspector panel: the selected object's header, its Tag line, one
+// The Inspector: the selected object's header, its Tag line, one
 // collapsible section per component, its script bands and the Add Component
 // button with the search results.
 //
@@ -53,7 +53,8 @@ float sliderValueAt(const Rect& region, int x);
 // when no valid object is selected.
 void drawInspector(EditorState& state);
 
-// A left press at (x, y), step 10 of the press dispatch. Not taken outside
+// A left press at (x, y), after the menus, panel edges and bottom tabs have
+// had it and before the Files view and the gizmo. Not taken outside
 // the Inspector panel (inspectorLeft <= x < W, 42 <= y < bottomTop) nor in
 // the game runtime; taken, with or without an effect, everywhere inside it.
 bool inspectorClick(EditorState& state, int x, int y);
