@@ -132,17 +132,7 @@ void leavePrefabEditor(EditorState& state) {
     endPressesAndDrags(state);
     closeEditorMenus(state);
 
-    state.prefabPath.clear();
-    state.prefabName.clear();
-    state.prefabSavedObjects.clear();
-    state.prefabSavedUndoStack.clear();
-    state.prefabSavedUndoSelections.clear();
-    state.prefabSavedUndoLabels.clear();
-    state.prefabSavedRedoStack.clear();
-    state.prefabSavedRedoSelections.clear();
-    state.prefabSavedRedoLabels.clear();
-    state.prefabSavedSelection = 0;
-    state.prefabDirty = false;
+    clearPrefabSetAside(state);
     setStatus(state, "Zpet do Scene editoru.");
 }
 

@@ -18,3 +18,17 @@ SceneObject* selectedObjectPtr(EditorState& state) {
     return isValidObjectIndex(state, state.selectedObject) ? &state.objects[size_t(state.selectedObject)]
                                                            : nullptr;
 }
+
+void clearPrefabSetAside(EditorState& state) {
+    state.prefabPath.clear();
+    state.prefabName.clear();
+    state.prefabSavedObjects.clear();
+    state.prefabSavedUndoStack.clear();
+    state.prefabSavedUndoSelections.clear();
+    state.prefabSavedUndoLabels.clear();
+    state.prefabSavedRedoStack.clear();
+    state.prefabSavedRedoSelections.clear();
+    state.prefabSavedRedoLabels.clear();
+    state.prefabSavedSelection = 0;
+    state.prefabDirty = false;
+}

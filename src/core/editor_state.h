@@ -226,6 +226,11 @@ struct EditorState {
 // flag) and the game runtime record nothing.
 void noteSceneChange(EditorState& state);
 
+// Forgets the Prefab editor's prefab and what it set aside of the scene
+// (objects, selection, undo and redo steps); the mode itself is the
+// caller's to set.
+void clearPrefabSetAside(EditorState& state);
+
 // Replaces the status line with one message.
 void setStatus(EditorState& state, std::string text);
 

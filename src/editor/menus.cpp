@@ -27,13 +27,14 @@ constexpr uint32_t kDarkEdge = 0x14100D;
 constexpr uint32_t kTitleColor = 0xFFE278;
 constexpr uint32_t kLabelColor = 0xD6DEE6;
 constexpr int kRowHeight = 28;
+constexpr int kMenuTitleStrip = 34;  // a menu's title, above its first item
 
 // Where a press lands in a menu whose corner is (left, top).
 constexpr int kOutside = -2;
 constexpr int kTitleStrip = -1;
 int menuRowAt(const MenuLayout& menu, int left, int top, int x, int y) {
     if (x < left || x >= left + menu.width || y < top || y >= top + menu.height) return kOutside;
-    if (y < top + 34) return kTitleStrip;
+    if (y < top + kMenuTitleStrip) return kTitleStrip;
     return (y - top - menu.rowOffset) / kRowHeight;
 }
 
@@ -80,13 +81,15 @@ bool projectMenuPress(EditorState& state, int x, int y) {
         return true;
     }
     if (!state.projectMenuOpen) return false;
-    if (x < 12 || x >= 198 || y <= 37 || y >= 186) {
+    if (!projectMenuRect().contains(x, y)) {
         state.projectMenuOpen = false;
         return false;
     }
-    if (y < 72) return true;
+    // Above the first item is the menu's title: it keeps the menu open.
+    const int firstItemTop = projectMenuItemRect(0).top;
+    if (y < firstItemTop) return true;
     state.projectMenuOpen = false;
-    runProjectItem(state, (y - 72) / kRowHeight);
+    runProjectItem(state, (y - firstItemTop) / kRowHeight);
     return true;
 }
 
@@ -197,7 +200,8 @@ Rect menuBoxRect(int left, int top, int width, int height, int frameWidth, int f
 }
 
 Rect menuItemRect(const Rect& box, int item) {
-    return Rect{box.left + 8, box.top + 34 + kRowHeight * item, box.right - 8, box.top + 58 + kRowHeight * item};
+    return Rect{box.left + 8, box.top + kMenuTitleStrip + kRowHeight * item, box.right - 8,
+                box.top + kMenuTitleStrip + 24 + kRowHeight * item};
 }
 
 Rect projectMenuRect() { return Rect{12, 38, 198, 186}; }
@@ -264,7 +268,8 @@ bool filesViewPress(EditorState& state, int x, int y) {
         goToParentFolder(state);
         return true;
     }
-    if (y < bottomTop + 74) return true;
+    // The header down to the path bar's bottom takes presses without effect.
+    if (y < filesPathBarRect(width, bottomTop).bottom) return true;
     const int entry = fileTileAt(state, x, y);
     if (entry >= 0 && entry < int(state.fileEntries.size())) {
         state.selectedFileEntry = entry;

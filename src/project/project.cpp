@@ -39,13 +39,7 @@ void resetEditorForProjectChange(EditorState& state) {
     state.gameRuntime = false;
     state.playMode = false;
     clearPlaySnapshot(state);
-    state.prefabSavedObjects.clear();
-    state.prefabSavedUndoStack.clear();
-    state.prefabSavedUndoSelections.clear();
-    state.prefabSavedUndoLabels.clear();
-    state.prefabPath.clear();
-    state.prefabName.clear();
-    state.prefabDirty = false;
+    clearPrefabSetAside(state);
     state.editorMode = kModeScene;
     state.blueprintPath.clear();
     state.blueprintName.clear();

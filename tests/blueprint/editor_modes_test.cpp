@@ -8,6 +8,7 @@
 #include "blueprint/editor_modes.h"
 #include "editor/shortcuts.h"
 #include "play/play_mode.h"
+#include "project/project.h"
 #include "project/project_fixture.h"
 #include "scene/prefab_file.h"
 #include "scene/undo.h"
@@ -147,6 +148,21 @@ TEST_F(EditorModesTest, TheScenesRedoStepsAreSetAsideAndComeBack) {
     redoLast(state);
     EXPECT_EQ(state.objects[2].name, "Oak");
     EXPECT_TRUE(state.prefabSavedRedoStack.empty());
+}
+
+TEST_F(EditorModesTest, AProjectChangeForgetsEverythingThePrefabEditorSetAside) {
+    pushUndo(state, "Rename tree");
+    undoLast(state);
+    openPrefabEditor(state, file("Crate.prefab"));
+    ASSERT_FALSE(state.prefabSavedUndoStack.empty());
+    ASSERT_FALSE(state.prefabSavedRedoStack.empty());
+    resetEditorForProjectChange(state);
+    EXPECT_EQ(state.editorMode, kModeScene);
+    EXPECT_TRUE(state.prefabSavedObjects.empty());
+    EXPECT_TRUE(state.prefabSavedUndoStack.empty());
+    EXPECT_TRUE(state.prefabSavedRedoStack.empty());
+    EXPECT_TRUE(state.prefabSavedRedoLabels.empty());
+    EXPECT_TRUE(state.prefabPath.empty());
 }
 
 TEST_F(EditorModesTest, ASecondPrefabSavesTheFirstAndSetsAsideTheScene) {
