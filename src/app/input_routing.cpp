@@ -8,6 +8,7 @@
 #include "app/app.h"
 #include "app/frame_composition.h"
 #include "blueprint/blueprint_canvas.h"
+#include "blueprint/editor_modes.h"
 #include "core/utf8.h"
 #include "editor/drag_drop.h"
 #include "editor/editor_input.h"
@@ -43,6 +44,11 @@ void requestQuit(EditorState& state) {
 // changes are asked about first. A quit with nothing left unsaved takes the
 // recovery copy with it.
 void requestQuitKeepingWork(EditorState& state) {
+    // The window can be closed from the Prefab or Blueprint editor: they are
+    // left first (saving a changed prefab, as "Scene" does), so that the
+    // question saves the scene itself and never the prefab's objects in its
+    // place. A prefab that cannot be saved keeps the program running.
+    if (!state.gameRuntime && !leaveEditorModes(state)) return;
     if (!settleUnsavedChanges(state)) return;
     if (!state.gameRuntime) removeRecoveryCopy(state.projectFolder);
     requestQuit(state);

@@ -257,8 +257,8 @@ void updateRecovery(EditorState& state) {
         }
         if (w.busy) return;
     }
-    const double wait = secondsToNextRecovery(state);
-    if (wait < 0.0 || wait > 0.0) return;
+    // Due exactly when no time is left (nothing pending gives a negative wait).
+    if (secondsToNextRecovery(state) != 0.0) return;
     state.lastRecoveryClock = state.programClock;
     state.recoveredSceneChanges = state.sceneChanges;
     auto job = std::make_unique<Job>();

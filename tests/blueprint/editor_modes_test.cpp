@@ -4,13 +4,16 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/app.h"
 #include "blueprint/blueprint_file.h"
 #include "blueprint/editor_modes.h"
 #include "editor/shortcuts.h"
 #include "play/play_mode.h"
 #include "project/project.h"
 #include "project/project_fixture.h"
+#include "platform/headless/headless_control.h"
 #include "scene/prefab_file.h"
+#include "scene/scene_file.h"
 #include "scene/undo.h"
 
 namespace {
@@ -163,6 +166,30 @@ TEST_F(EditorModesTest, AProjectChangeForgetsEverythingThePrefabEditorSetAside) 
     EXPECT_TRUE(state.prefabSavedRedoStack.empty());
     EXPECT_TRUE(state.prefabSavedRedoLabels.empty());
     EXPECT_TRUE(state.prefabPath.empty());
+}
+
+TEST_F(EditorModesTest, ClosingTheWindowInThePrefabEditorSavesTheSceneNotThePrefab) {
+    // The scene has an unsaved change (the step of the fixture); the window
+    // is closed while a changed prefab is open, and the question is answered
+    // "Ano". The prefab is saved as leaving saves it, and the scene file gets
+    // the scene's three objects, never the prefab's two.
+    state.currentScenePath = state.projectFolder + "/Files/Scenes/Main.scene";
+    openPrefabEditor(state, file("Crate.prefab"));
+    pushUndo(state, "Move");
+    state.objects[0].position.x = 7;
+    headlessQueueBoxAnswer(BoxAnswer::Yes);
+    WindowMessage close;
+    close.kind = MessageKind::Destroy;
+    handleWindowMessage(state, close);
+
+    EXPECT_EQ(state.editorMode, kModeScene);
+    const std::vector<SceneObject> prefab = prefabOnDisk("Crate.prefab");
+    ASSERT_EQ(prefab.size(), 2u);
+    EXPECT_EQ(prefab[0].position.x, 7.0f);
+    EditorState reread;
+    ASSERT_TRUE(readSceneFile(reread, state.currentScenePath));
+    ASSERT_EQ(reread.objects.size(), 3u);
+    EXPECT_EQ(reread.objects[2].name, "Tree");
 }
 
 TEST_F(EditorModesTest, ASecondPrefabSavesTheFirstAndSetsAsideTheScene) {
