@@ -85,7 +85,7 @@ void BM_SceneView(benchmark::State& st) {
     setUp(state, st.range(0) == 0 ? Scene::Basic : Scene::Heavy, int(st.range(1)), int(st.range(2)));
     SceneViewOptions options;
     options.meshesOnly = st.range(3) != 0;
-    setRenderThreadCount(st.range(4) == 0 ? 1 : allThreads());
+    setRenderThreadCount(st.range(4) == 0 ? allThreads() : int(st.range(4)));
     for (auto _ : st) {
         drawSceneView(state, options);
         benchmark::DoNotOptimize(state.frame.pixels.data());
@@ -94,22 +94,24 @@ void BM_SceneView(benchmark::State& st) {
     setRenderThreadCount(1);
 }
 
-// scene (0 basic, 1 heavy), width, height, meshes only, threaded
+// scene (0 basic, 1 heavy), width, height, meshes only, threads (0: all)
 // width, height, streaming
 BENCHMARK(BM_Clear)->ArgNames({"w", "h", "streaming"})->Args({1360, 820, 0})->Args({1360, 820, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneView)
-    ->ArgNames({"heavy", "w", "h", "meshesOnly", "threaded"})
-    ->Args({0, 1360, 820, 0, 0})
-    ->Args({0, 1360, 820, 1, 0})
-    ->Args({0, 1920, 1080, 0, 0})
-    ->Args({0, 1920, 1080, 1, 0})
-    ->Args({1, 1360, 820, 0, 0})
-    ->Args({1, 1360, 820, 1, 0})
+    ->ArgNames({"heavy", "w", "h", "meshesOnly", "threads"})
     ->Args({0, 1360, 820, 0, 1})
     ->Args({0, 1360, 820, 1, 1})
+    ->Args({0, 1920, 1080, 0, 1})
+    ->Args({0, 1920, 1080, 1, 1})
     ->Args({1, 1360, 820, 0, 1})
     ->Args({1, 1360, 820, 1, 1})
-    ->Args({1, 1920, 1080, 1, 1})
+    ->Args({0, 1360, 820, 0, 0})
+    ->Args({0, 1360, 820, 1, 0})
+    ->Args({1, 1360, 820, 0, 0})
+    ->Args({1, 1360, 820, 1, 0})
+    ->Args({1, 1920, 1080, 1, 0})
+    ->Args({0, 1360, 820, 0, 8})
+    ->Args({1, 1360, 820, 0, 8})
     ->Unit(benchmark::kMillisecond);
 
 void printResultLines() {

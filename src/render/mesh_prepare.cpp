@@ -463,6 +463,64 @@ void prepareMesh(const Mesh& mesh, const Mat4& world, const MeshLighting& lighti
               });
 }
 
+void makeRowBands(RowBands& bands, int height, int first, int last, int count) {
+    height = std::max(height, 0);
+    first = std::clamp(first, 0, height);
+    last = std::clamp(last, first, height);
+    count = std::max(count, 1);
+    bands.top.resize(size_t(count) + 1);
+    for (int b = 0; b <= count; ++b) bands.top[size_t(b)] = first + int(int64_t(last - first) * b / count);
+    bands.top.front() = 0;
+    bands.top.back() = height;
+    bands.bandOf.resize(size_t(height));
+    for (int b = 0; b < count; ++b)
+        std::fill(bands.bandOf.begin() + bands.top[size_t(b)], bands.bandOf.begin() + bands.top[size_t(b) + 1], b);
+}
+
+void binPreparedMesh(PreparedMesh& prepared, const RowBands& bands) {
+    const int count = bands.count();
+    const int height = int(bands.bandOf.size());
+    std::vector<uint32_t>& start = prepared.bandStart;
+    start.assign(size_t(count) + 1, 0);
+    prepared.bandTriangles.clear();
+    if (height == 0) return;
+    // The bands of a triangle: those from the band of its first row on the
+    // frame to the band of its last.
+    const auto span = [&](const ScreenTriangle& tri, int& first, int& last) {
+        if (tri.bottom < 0 || tri.top >= height) return false;
+        first = bands.bandOf[size_t(std::max(tri.top, 0))];
+        last = bands.bandOf[size_t(std::min(tri.bottom, height - 1))];
+        return true;
+    };
+    int first = 0, last = 0;
+    for (const ScreenTriangle& tri : prepared.triangles)
+        if (span(tri, first, last))
+            for (int b = first; b <= last; ++b) ++start[size_t(b) + 1];
+    for (int b = 0; b < count; ++b) start[size_t(b) + 1] += start[size_t(b)];
+    prepared.bandTriangles.resize(start.back());
+    thread_local std::vector<uint32_t> next;
+    next.assign(start.begin(), start.end() - 1);
+    for (size_t i = 0; i < prepared.triangles.size(); ++i)
+        if (span(prepared.triangles[i], first, last))
+            for (int b = first; b <= last; ++b) prepared.bandTriangles[next[size_t(b)]++] = uint32_t(i);
+}
+
+void fillPreparedMeshBand(const RasterTarget& target, const PreparedMesh& prepared, int band) {
+    if (size_t(band) + 1 >= prepared.bandStart.size()) return;
+    const uint32_t* at = prepared.bandTriangles.data() + prepared.bandStart[size_t(band)];
+    const uint32_t* end = prepared.bandTriangles.data() + prepared.bandStart[size_t(band) + 1];
+    for (; at != end; ++at) {
+        const ScreenTriangle& tri = prepared.triangles[*at];
+        if (tri.bottom < target.bounds.top || tri.top >= target.bounds.bottom) continue;
+        if (prepared.texture)
+            fillTriangleTextured(target, tri.v[0], tri.v[1], tri.v[2], tri.st, prepared.texture, prepared.repeat,
+                                 tri.brightness, prepared.tint);
+        else
+            fillTriangleFlat(target, tri.v[0], tri.v[1], tri.v[2], tri.color);
+    }
+    for (const OutlineSegment& line : prepared.outline) drawLine2D(target, line.x0, line.y0, line.x1, line.y1, kOutlineColor);
+}
+
 void fillPreparedMesh(const RasterTarget& target, const PreparedMesh& prepared) {
     if (prepared.texture) {
         for (const ScreenTriangle& tri : prepared.triangles) {

@@ -125,11 +125,34 @@ struct PreparedMesh {
     const Texture* texture = nullptr;
     bool repeat = false;
     PackedColor tint = 0;
+    // After binPreparedMesh: the triangles that can touch band b are
+    // bandTriangles[bandStart[b] .. bandStart[b + 1]), in drawing order.
+    std::vector<uint32_t> bandStart;
+    std::vector<uint32_t> bandTriangles;
 };
+
+// The rows of a frame cut into bands for the render threads: band b covers
+// rows [top[b], top[b + 1]), the first starting at row 0 and the last ending
+// at the frame's height, and bandOf[y] is the band of row y.
+struct RowBands {
+    std::vector<int> top;
+    std::vector<int> bandOf;
+    int count() const { return int(top.size()) - 1; }
+};
+// count bands sharing the rows [first, last) as evenly as integers allow;
+// rows above first go to the first band and rows from last on to the last.
+void makeRowBands(RowBands& bands, int height, int first, int last, int count);
 
 void prepareMesh(const Mesh& mesh, const Mat4& world, const MeshLighting& lighting, const MeshMaterial& material,
                  const Rect& viewport, PreparedMesh& out);
 void fillPreparedMesh(const RasterTarget& target, const PreparedMesh& prepared);
+// Lists every triangle under each band its rows [top, bottom] touch, so a
+// band's fill reads only those; a triangle wholly above or below the frame
+// is listed nowhere (it could not write a pixel).
+void binPreparedMesh(PreparedMesh& prepared, const RowBands& bands);
+// fillPreparedMesh for a target within band's rows, reading only the
+// triangles binned there: the same pixels, in the same order.
+void fillPreparedMeshBand(const RasterTarget& target, const PreparedMesh& prepared, int band);
 // The pixels of prepareMesh then fillPreparedMesh, each triangle filled as
 // soon as it is made.
 void drawMesh(const RasterTarget& target, const Mesh& mesh, const Mat4& world, const MeshLighting& lighting,

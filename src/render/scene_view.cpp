@@ -59,6 +59,7 @@ struct ScenePlan {
     std::vector<LineWalk> lines;
     std::vector<LineWalk> bandEntries;
     std::vector<char> entersBand;
+    RowBands bands;  // the rows of each band, made by playPlan
     MeshLighting lighting;
     Rect viewport;
     void clear(uint32_t color) {
@@ -135,8 +136,10 @@ void fillDepth(float* out, size_t n) {
 // With prepareHere the meshes are drawn as they come (one thread: each
 // triangle is filled as soon as it is made); otherwise they were all
 // prepared before, in parallel.
-void playRows(FrameBuffer& fb, ScenePlan& plan, size_t from, size_t to, int top, int bottom, int band, int bands) {
+void playRows(FrameBuffer& fb, ScenePlan& plan, size_t from, size_t to, int band) {
+    const int bands = plan.bands.count();
     const bool prepareHere = bands == 1;
+    const int top = plan.bands.top[size_t(band)], bottom = plan.bands.top[size_t(band) + 1];
     const RasterTarget target = rasterBand(makeRasterTarget(fb, plan.viewport), top, bottom);
     for (size_t i = from; i < to; ++i) {
         const SceneOp& op = plan.ops[i];
@@ -188,7 +191,7 @@ void playRows(FrameBuffer& fb, ScenePlan& plan, size_t from, size_t to, int top,
             case SceneOp::MeshDraw: {
                 MeshJob& job = plan.meshes[size_t(op.mesh)];
                 if (prepareHere) drawMesh(target, *job.mesh, job.world, plan.lighting, job.material);
-                else fillPreparedMesh(target, job.prepared);
+                else fillPreparedMeshBand(target, job.prepared, band);
                 break;
             }
             case SceneOp::Host: break;
@@ -196,12 +199,11 @@ void playRows(FrameBuffer& fb, ScenePlan& plan, size_t from, size_t to, int top,
     }
 }
 
-// The first row of band b of bands over height rows.
-int bandTop(int height, int band, int bands) { return int(int64_t(height) * band / bands); }
-
 // Walks every line once and keeps the state where it enters each band, so
 // that each band plots only its own stretch of the line.
-void findBandEntries(ScenePlan& plan, int height, int bands) {
+void findBandEntries(ScenePlan& plan) {
+    const int bands = plan.bands.count();
+    const int height = int(plan.bands.bandOf.size());
     const size_t count = plan.lines.size() * size_t(bands);
     plan.bandEntries.resize(count);
     plan.entersBand.assign(count, 0);
@@ -209,21 +211,16 @@ void findBandEntries(ScenePlan& plan, int height, int bands) {
         LineWalk walk = plan.lines[size_t(line)];
         LineWalk* entries = plan.bandEntries.data() + size_t(line) * size_t(bands);
         char* enters = plan.entersBand.data() + size_t(line) * size_t(bands);
-        int band = -1, bandRowTop = 0, bandRowBottom = 0;  // rows of the band the walk is in
-        int lastRow = walk.y - 1;
+        int band = -1;  // the band of the row last plotted
         do {
-            if (walk.y == lastRow) continue;
-            lastRow = walk.y;
-            if (walk.y >= bandRowTop && walk.y < bandRowBottom) continue;
-            if (walk.y < 0 || walk.y >= height) {
-                band = -1, bandRowTop = bandRowBottom = 0;
+            const int row = walk.y;
+            if (row < 0 || row >= height) {
+                band = -1;
                 continue;
             }
-            band = std::clamp(int(int64_t(walk.y) * bands / height), 0, bands - 1);
-            while (band + 1 < bands && bandTop(height, band + 1, bands) <= walk.y) ++band;
-            while (band > 0 && bandTop(height, band, bands) > walk.y) --band;
-            bandRowTop = bandTop(height, band, bands);
-            bandRowBottom = bandTop(height, band + 1, bands);
+            const int here = plan.bands.bandOf[size_t(row)];
+            if (here == band) continue;
+            band = here;
             entries[band] = walk;
             enters[band] = 1;
         } while (stepLine2D(walk));
@@ -232,34 +229,34 @@ void findBandEntries(ScenePlan& plan, int height, int bands) {
 
 // Bands of rows handed to the render threads: several per thread so that
 // a band full of geometry does not hold up the others.
-int bandCount(int height, int threads) {
+int bandCount(int rows, int threads) {
     if (threads <= 1) return 1;
-    return std::clamp(height / 8, 1, threads * 3);
+    return std::clamp(rows / 8, 1, threads * 3);
 }
 
 void playPlan(FrameBuffer& fb, ScenePlan& plan) {
     if (fb.pixels.empty() || fb.width < 1 || fb.height < 1) return;
     const int threads = renderThreadCount();
-    const int bands = bandCount(fb.height, threads);
+    // The bands share the viewport's rows, where the work is; the rows above
+    // and below it go to the first and the last band.
+    const int first = std::clamp(plan.viewport.top, 0, fb.height);
+    const int last = std::clamp(plan.viewport.bottom, first, fb.height);
+    const int bands = bandCount(last - first, threads);
+    makeRowBands(plan.bands, fb.height, first, last, bands);
     const bool prepareHere = bands == 1;
     if (!prepareHere) {
         runRenderTasks(int(plan.meshCount), [&plan](int i) {
             MeshJob& job = plan.meshes[size_t(i)];
             prepareMesh(*job.mesh, job.world, plan.lighting, job.material, plan.viewport, job.prepared);
+            binPreparedMesh(job.prepared, plan.bands);
         });
-        findBandEntries(plan, fb.height, bands);
+        findBandEntries(plan);
     }
     size_t from = 0;
     while (from < plan.ops.size()) {
         size_t to = from;
         while (to < plan.ops.size() && plan.ops[to].kind != SceneOp::Host) ++to;
-        if (to > from) {
-            runRenderTasks(bands, [&](int band) {
-                const int top = bandTop(fb.height, band, bands);
-                const int bottom = bandTop(fb.height, band + 1, bands);
-                playRows(fb, plan, from, to, top, bottom, band, bands);
-            });
-        }
+        if (to > from) runRenderTasks(bands, [&](int band) { playRows(fb, plan, from, to, band); });
         if (to < plan.ops.size()) plan.ops[to].host(fb);
         from = to + 1;
     }

@@ -14,27 +14,39 @@ struct RenderPool {
     std::mutex mutex;
     std::condition_variable wake;
     std::condition_variable done;
-    std::vector<std::thread> workers;
+    std::vector<std::thread> workers;  // only ever grows; the first helpers take part
     const std::function<void(int)>* task = nullptr;
     std::atomic<int> next{0};
     int count = 0;
-    int busy = 0;          // workers still inside the current job
+    int busy = 0;          // helpers still inside the current job
     unsigned generation = 0;
     bool stopping = false;
-    int threads = 1;
+    int helpers = 0;       // workers taking part in the next job, besides the calling thread
+    int jobHelpers = 0;    // workers taking part in the current job
 
-    ~RenderPool() { resize(0); }
+    ~RenderPool() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stopping = true;
+        }
+        wake.notify_all();
+        for (std::thread& t : workers) t.join();
+    }
 
     // Takes task indices until none are left.
     void drain() {
         for (int i = next.fetch_add(1); i < count; i = next.fetch_add(1)) (*task)(i);
     }
 
-    void workerLoop() {
-        unsigned seen = 0;
+    // A worker takes part, once, in each job whose helpers its index is
+    // below. Both are read from the job itself, never from the count for the
+    // next one: a worker woken by an earlier job and late to look must not
+    // join a job it was not counted in. seen starts at the job count of the
+    // worker's creation for the same reason.
+    void workerLoop(int index, unsigned seen) {
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
-            wake.wait(lock, [&] { return stopping || generation != seen; });
+            wake.wait(lock, [&] { return stopping || (generation != seen && index < jobHelpers); });
             if (stopping) return;
             seen = generation;
             lock.unlock();
@@ -44,21 +56,19 @@ struct RenderPool {
         }
     }
 
-    void resize(int workerCount) {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            stopping = true;
+    // Called between jobs only, from the thread that runs them.
+    void setHelpers(int wanted) {
+        std::lock_guard<std::mutex> lock(mutex);
+        while (int(workers.size()) < wanted) {
+            const int index = int(workers.size());
+            workers.emplace_back([this, index, seen = generation] { workerLoop(index, seen); });
         }
-        wake.notify_all();
-        for (std::thread& t : workers) t.join();
-        workers.clear();
-        stopping = false;
-        for (int i = 0; i < workerCount; ++i) workers.emplace_back([this] { workerLoop(); });
+        helpers = wanted;
     }
 
     void run(int taskCount, const std::function<void(int)>& fn) {
         if (taskCount <= 0) return;
-        if (workers.empty() || taskCount == 1) {
+        if (helpers == 0 || taskCount == 1) {
             for (int i = 0; i < taskCount; ++i) fn(i);
             return;
         }
@@ -67,7 +77,8 @@ struct RenderPool {
             task = &fn;
             count = taskCount;
             next.store(0);
-            busy = int(workers.size());
+            busy = helpers;
+            jobHelpers = helpers;
             ++generation;
         }
         wake.notify_all();
@@ -85,14 +96,8 @@ RenderPool& pool() {
 
 }  // namespace
 
-void setRenderThreadCount(int count) {
-    RenderPool& p = pool();
-    count = std::clamp(count, 1, 64);
-    if (count == p.threads) return;
-    p.threads = count;
-    p.resize(count - 1);
-}
+void setRenderThreadCount(int count) { pool().setHelpers(std::clamp(count, 1, kMaxRenderThreads) - 1); }
 
-int renderThreadCount() { return pool().threads; }
+int renderThreadCount() { return pool().helpers + 1; }
 
 void runRenderTasks(int count, const std::function<void(int)>& task) { pool().run(count, task); }

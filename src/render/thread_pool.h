@@ -6,7 +6,10 @@
 
 #include <functional>
 
-// Threads used for rendering, the calling thread included (at least 1).
+constexpr int kMaxRenderThreads = 64;
+// Threads used for rendering, the calling thread included (1 to
+// kMaxRenderThreads). Workers once started stay parked, so changing the
+// count from frame to frame costs nothing. Not during runRenderTasks.
 void setRenderThreadCount(int count);
 int renderThreadCount();
 // Runs task(i) for every i in [0, count); blocks until all have finished.

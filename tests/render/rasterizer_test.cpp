@@ -320,6 +320,49 @@ TEST_F(RasterTest, LinesDrawnBandByBandEqualTheWholeLine) {
     }
 }
 
+// Rows split for the threads: the viewport's rows shared evenly, the rows
+// above and below it in the first and the last band; each triangle listed
+// in every band its rows reach, in drawing order, and nowhere when it lies
+// wholly off the frame.
+TEST_F(RasterTest, TrianglesAreBinnedIntoTheBandsTheirRowsTouch) {
+    RowBands bands;
+    makeRowBands(bands, 48, 8, 40, 4);
+    EXPECT_EQ(bands.top, (std::vector<int>{0, 16, 24, 32, 48}));
+    ASSERT_EQ(bands.bandOf.size(), 48u);
+    for (int y = 0; y < 48; ++y) EXPECT_TRUE(bands.top[size_t(bands.bandOf[size_t(y)])] <= y) << y;
+    EXPECT_EQ(bands.bandOf[15], 0);
+    EXPECT_EQ(bands.bandOf[16], 1);
+    EXPECT_EQ(bands.bandOf[47], 3);
+
+    PreparedMesh prepared;
+    const std::pair<int, int> rows[] = {
+        {-9, -1},   // 0: above the frame
+        {-9, 0},    // 1: reaches row 0
+        {15, 16},   // 2: across the first boundary
+        {16, 23},   // 3: exactly band 1
+        {10, 47},   // 4: every band
+        {48, 60},   // 5: below the frame
+        {31, 32},   // 6: bands 2 and 3
+    };
+    for (const auto& [top, bottom] : rows) {
+        ScreenTriangle tri{};
+        tri.top = top, tri.bottom = bottom;
+        prepared.triangles.push_back(tri);
+    }
+    binPreparedMesh(prepared, bands);
+    const std::vector<std::vector<uint32_t>> expected = {{1, 2, 4}, {2, 3, 4}, {4, 6}, {4, 6}};
+    ASSERT_EQ(prepared.bandStart.size(), 5u);
+    for (int b = 0; b < 4; ++b) {
+        const std::vector<uint32_t> listed(prepared.bandTriangles.begin() + prepared.bandStart[size_t(b)],
+                                           prepared.bandTriangles.begin() + prepared.bandStart[size_t(b) + 1]);
+        EXPECT_EQ(listed, expected[size_t(b)]) << "band " << b;
+    }
+    // A frame without rows lists nothing.
+    makeRowBands(bands, 0, 0, 0, 3);
+    binPreparedMesh(prepared, bands);
+    EXPECT_TRUE(prepared.bandTriangles.empty());
+}
+
 class MeshDrawTest : public RasterTest {
 protected:
     const Rect viewport{0, 0, 64, 48};
@@ -339,6 +382,40 @@ protected:
         return localMatrix(o);
     }
 };
+
+// Meshes prepared once and filled band by band from their bins give the
+// pixels and depths of filling each mesh whole, for any split of the rows.
+TEST_F(MeshDrawTest, BinnedFillsEqualTheWholeFill) {
+    EditorState state;
+    buildMeshLibrary(state);
+    const Rect cut{3, 5, 61, 41};
+    const Mat4 worlds[] = {placed({0, 0, 0}), placed({-1.5f, 0.5f, 1}, {0.3f, 0.7f, 0}, {2, 1, 1}),
+                           placed({1, 1.5f, -6}, {}, {3, 3, 3}), placed({2, -1, 3}, {1, 0, 0.4f})};
+    const int meshes[] = {kMeshSphere, kMeshCube, kMeshCylinder, kMeshSphere};
+    std::vector<PreparedMesh> prepared(4);
+    MeshMaterial material;
+    for (size_t i = 0; i < 4; ++i) {
+        material.selected = i == 1;
+        prepareMesh(state.meshes[size_t(meshes[i])], worlds[i], lighting(), material, cut, prepared[i]);
+    }
+    FrameBuffer whole = fb;
+    for (const PreparedMesh& p : prepared) fillPreparedMesh(makeRasterTarget(whole, cut), p);
+    EXPECT_GT(std::count_if(whole.pixels.begin(), whole.pixels.end(), [](uint32_t p) { return p != 0; }), 400);
+    for (int count : {1, 2, 5, 36, 48}) {
+        SCOPED_TRACE(count);
+        resize(64, 48);
+        RowBands bands;
+        makeRowBands(bands, fb.height, cut.top, cut.bottom, count);
+        for (PreparedMesh& p : prepared) binPreparedMesh(p, bands);
+        for (int band = 0; band < count; ++band) {
+            const RasterTarget target = rasterBand(makeRasterTarget(fb, cut), bands.top[size_t(band)],
+                                                   bands.top[size_t(band) + 1]);
+            for (const PreparedMesh& p : prepared) fillPreparedMeshBand(target, p, band);
+        }
+        EXPECT_EQ(fb.pixels, whole.pixels);
+        EXPECT_EQ(fb.depth, whole.depth);
+    }
+}
 
 TEST_F(MeshDrawTest, TriangleCrossingTheNearPlaneIsCutAndStillDrawn) {
     camera.pitch = 0;
