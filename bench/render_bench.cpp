@@ -7,7 +7,8 @@
 // frame and prints one line per configuration,
 //   RESULT kind=frame backend=project threads=N scene=S res=WxH median=MS min=MS max=MS
 // (meshes only: the like-for-like figure; mode=view grid=on for the view as
-// drawn; the view also at eight threads, the editor's count) and two
+// drawn; the view also at eight threads, and with threads=auto chosen=N as
+// the editor runs it, choosing its own count from its frame times) and two
 // kind=baseline lines for the clear (the faster way, then streaming stores),
 // before the ordinary benchmark output.
 #include <benchmark/benchmark.h>
@@ -111,7 +112,7 @@ BENCHMARK(BM_SceneView)
     ->Args({1, 1360, 820, 1, 0})
     ->Args({1, 1920, 1080, 1, 0})
     ->Args({0, 1360, 820, 0, 8})
-    ->Args({1, 1360, 820, 0, 8})
+    ->Args({1, 1360, 820, 0, 8})->Args({1, 1360, 820, 0, 2})->Args({1, 1360, 820, 0, 4})
     ->Unit(benchmark::kMillisecond);
 
 void printResultLines() {
@@ -170,6 +171,25 @@ void printResultLines() {
                     c.threads, c.scene == Scene::Basic ? "basic" : "heavy", c.width, c.height,
                     c.meshesOnly ? "" : "mode=view grid=on ", t.frames, t.median, t.min, t.max);
         std::fflush(stdout);
+    }
+    // The view choosing its own count, as the editor runs it: after a
+    // second of frames to settle, the count it keeps and what a frame takes.
+    for (Scene scene : {Scene::Basic, Scene::Heavy}) {
+        EditorState state;
+        setUp(state, scene, 1360, 820);
+        chooseSceneViewThreads(all);
+        for (int f = 0; f < 60; ++f) drawSceneView(state);
+        const Timing t = timeFrames([&] {
+            drawSceneView(state);
+            benchmark::DoNotOptimize(state.frame.pixels.data());
+            benchmark::ClobberMemory();
+        });
+        std::printf("RESULT kind=frame backend=project driver=- threads=auto chosen=%d scene=%s res=1360x820 "
+                    "readback=on mode=view grid=on frames=%d median=%.3f min=%.3f max=%.3f\n",
+                    sceneViewThreads(), scene == Scene::Basic ? "basic" : "heavy", t.frames, t.median, t.min,
+                    t.max);
+        std::fflush(stdout);
+        chooseSceneViewThreads(0);
     }
     setRenderThreadCount(1);
 }

@@ -12,7 +12,7 @@
 #include "project/recent_projects.h"
 #include "project/recovery.h"
 #include "project/unsaved_changes.h"
-#include "render/thread_pool.h"
+#include "render/scene_view.h"
 #include "scene/templates.h"
 
 EditorState& editorState() {
@@ -47,8 +47,8 @@ bool startUp(EditorState& state) {
     frameClock.lastProgram = frameClock.last;
     loadIcons(state);
     // The picture does not depend on the thread count; bands of rows only
-    // share the work. Past eight threads a frame gains little.
-    setRenderThreadCount(std::clamp(int(std::thread::hardware_concurrency()), 1, 8));
+    // share the work, and the view keeps the count its frames are fastest with.
+    chooseSceneViewThreads(std::max(int(std::thread::hardware_concurrency()), 1));
     resetToTemplate(state, SceneTemplate::Basic);
     // A built project beside the executable makes this process its player;
     // otherwise the editor never opens a project by itself: the Project Hub

@@ -477,6 +477,27 @@ void makeRowBands(RowBands& bands, int height, int first, int last, int count) {
         std::fill(bands.bandOf.begin() + bands.top[size_t(b)], bands.bandOf.begin() + bands.top[size_t(b) + 1], b);
 }
 
+void makeRowBandsByWork(RowBands& bands, int height, int first, int last, int count, const std::vector<float>& work) {
+    makeRowBands(bands, height, first, last, count);
+    first = std::clamp(first, 0, height);
+    last = std::clamp(last, first, height);
+    if (count <= 1 || work.size() < size_t(last)) return;
+    double total = 0;
+    for (int y = first; y < last; ++y) total += double(work[size_t(y)]);
+    if (!(total > 0)) return;
+    // Boundary b is the first row at which the work above it (from first)
+    // reaches b / count of the whole.
+    double sum = 0;
+    int b = 1;
+    for (int y = first; y < last && b < count; ++y) {
+        while (b < count && sum >= total * b / count) bands.top[size_t(b++)] = y;
+        sum += double(work[size_t(y)]);
+    }
+    for (; b < count; ++b) bands.top[size_t(b)] = last;
+    for (int k = 0; k < count; ++k)
+        std::fill(bands.bandOf.begin() + bands.top[size_t(k)], bands.bandOf.begin() + bands.top[size_t(k) + 1], k);
+}
+
 void binPreparedMesh(PreparedMesh& prepared, const RowBands& bands) {
     const int count = bands.count();
     const int height = int(bands.bandOf.size());

@@ -142,6 +142,9 @@ struct RowBands {
 // count bands sharing the rows [first, last) as evenly as integers allow;
 // rows above first go to the first band and rows from last on to the last.
 void makeRowBands(RowBands& bands, int height, int first, int last, int count);
+// The same, with the boundaries inside [first, last) placed so that each
+// band holds an equal share of work (one value per row of the frame).
+void makeRowBandsByWork(RowBands& bands, int height, int first, int last, int count, const std::vector<float>& work);
 
 void prepareMesh(const Mesh& mesh, const Mat4& world, const MeshLighting& lighting, const MeshMaterial& material,
                  const Rect& viewport, PreparedMesh& out);

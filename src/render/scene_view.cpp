@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <chrono>
 #include <string>
 
 #if defined(__SSE2__)
@@ -15,6 +16,7 @@
 #include "render/camera.h"
 #include "render/draw_helpers.h"
 #include "render/rasterizer.h"
+#include "render/thread_choice.h"
 #include "render/thread_pool.h"
 
 namespace {
@@ -199,39 +201,71 @@ void playRows(FrameBuffer& fb, ScenePlan& plan, size_t from, size_t to, int band
     }
 }
 
-// Walks every line once and keeps the state where it enters each band, so
+// Walks one line once and keeps the state where it enters each band, so
 // that each band plots only its own stretch of the line.
-void findBandEntries(ScenePlan& plan) {
+void findBandEntries(ScenePlan& plan, int line) {
     const int bands = plan.bands.count();
     const int height = int(plan.bands.bandOf.size());
-    const size_t count = plan.lines.size() * size_t(bands);
-    plan.bandEntries.resize(count);
-    plan.entersBand.assign(count, 0);
-    runRenderTasks(int(plan.lines.size()), [&plan, height, bands](int line) {
-        LineWalk walk = plan.lines[size_t(line)];
-        LineWalk* entries = plan.bandEntries.data() + size_t(line) * size_t(bands);
-        char* enters = plan.entersBand.data() + size_t(line) * size_t(bands);
-        int band = -1;  // the band of the row last plotted
-        do {
-            const int row = walk.y;
-            if (row < 0 || row >= height) {
-                band = -1;
-                continue;
-            }
-            const int here = plan.bands.bandOf[size_t(row)];
-            if (here == band) continue;
-            band = here;
-            entries[band] = walk;
-            enters[band] = 1;
-        } while (stepLine2D(walk));
-    });
+    LineWalk walk = plan.lines[size_t(line)];
+    LineWalk* entries = plan.bandEntries.data() + size_t(line) * size_t(bands);
+    char* enters = plan.entersBand.data() + size_t(line) * size_t(bands);
+    int band = -1;  // the band of the row last plotted
+    do {
+        const int row = walk.y;
+        if (row < 0 || row >= height) {
+            band = -1;
+            continue;
+        }
+        const int here = plan.bands.bandOf[size_t(row)];
+        if (here == band) continue;
+        band = here;
+        entries[band] = walk;
+        enters[band] = 1;
+    } while (stepLine2D(walk));
 }
 
 // Bands of rows handed to the render threads: several per thread so that
-// a band full of geometry does not hold up the others.
+// a band that turns out slower than its estimate does not hold up the rest.
 int bandCount(int rows, int threads) {
     if (threads <= 1) return 1;
     return std::clamp(rows / 8, 1, threads * 3);
+}
+
+// The time each row took in the frames before, kept by playPlan: the
+// bands of the next frame are cut so that each takes an equal share. Each
+// band's time is spread evenly over its rows, and blended with what the row
+// had, so a row's figure follows the scene within a few frames.
+struct RowTimes {
+    std::vector<float> perRow;  // per row of the frame; empty until measured
+    std::vector<double> band;   // this frame's time per band, summed over its runs
+    int height = -1;
+    Rect viewport;
+};
+
+void cutBandsByRowTimes(ScenePlan& plan, RowTimes& times, int height, int first, int last, int bands) {
+    if (times.height != height || !(times.viewport == plan.viewport)) {
+        times.perRow.clear();
+        times.height = height;
+        times.viewport = plan.viewport;
+    }
+    if (times.perRow.empty()) makeRowBands(plan.bands, height, first, last, bands);
+    else makeRowBandsByWork(plan.bands, height, first, last, bands, times.perRow);
+    times.band.assign(size_t(bands), 0.0);
+}
+
+void learnRowTimes(const ScenePlan& plan, RowTimes& times) {
+    const int height = times.height;
+    if (times.perRow.size() != size_t(height)) times.perRow.assign(size_t(height), 0.0f);
+    const bool first = std::all_of(times.perRow.begin(), times.perRow.end(), [](float t) { return t == 0.0f; });
+    for (int b = 0; b < plan.bands.count(); ++b) {
+        const int top = plan.bands.top[size_t(b)], bottom = plan.bands.top[size_t(b) + 1];
+        if (bottom <= top) continue;
+        const float each = float(times.band[size_t(b)] / double(bottom - top));
+        for (int y = top; y < bottom; ++y) {
+            float& t = times.perRow[size_t(y)];
+            t = first ? each : 0.5f * (t + each);
+        }
+    }
 }
 
 void playPlan(FrameBuffer& fb, ScenePlan& plan) {
@@ -242,24 +276,43 @@ void playPlan(FrameBuffer& fb, ScenePlan& plan) {
     const int first = std::clamp(plan.viewport.top, 0, fb.height);
     const int last = std::clamp(plan.viewport.bottom, first, fb.height);
     const int bands = bandCount(last - first, threads);
-    makeRowBands(plan.bands, fb.height, first, last, bands);
-    const bool prepareHere = bands == 1;
-    if (!prepareHere) {
+    // The caller's own: a thread_local named inside the tasks would be each
+    // worker's.
+    thread_local RowTimes callerTimes;
+    RowTimes& times = callerTimes;
+    if (bands == 1) {
+        makeRowBands(plan.bands, fb.height, first, last, 1);
+    } else {
+        cutBandsByRowTimes(plan, times, fb.height, first, last, bands);
         runRenderTasks(int(plan.meshCount), [&plan](int i) {
             MeshJob& job = plan.meshes[size_t(i)];
             prepareMesh(*job.mesh, job.world, plan.lighting, job.material, plan.viewport, job.prepared);
-            binPreparedMesh(job.prepared, plan.bands);
         });
-        findBandEntries(plan);
+        plan.bandEntries.resize(plan.lines.size() * size_t(bands));
+        plan.entersBand.assign(plan.lines.size() * size_t(bands), 0);
+        const int meshes = int(plan.meshCount);
+        runRenderTasks(meshes + int(plan.lines.size()), [&plan, meshes](int i) {
+            if (i < meshes) binPreparedMesh(plan.meshes[size_t(i)].prepared, plan.bands);
+            else findBandEntries(plan, i - meshes);
+        });
     }
     size_t from = 0;
     while (from < plan.ops.size()) {
         size_t to = from;
         while (to < plan.ops.size() && plan.ops[to].kind != SceneOp::Host) ++to;
-        if (to > from) runRenderTasks(bands, [&](int band) { playRows(fb, plan, from, to, band); });
+        if (to > from) {
+            runRenderTasks(bands, [&](int band) {
+                const auto start = std::chrono::steady_clock::now();
+                playRows(fb, plan, from, to, band);
+                if (bands > 1)
+                    times.band[size_t(band)] +=
+                        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            });
+        }
         if (to < plan.ops.size()) plan.ops[to].host(fb);
         from = to + 1;
     }
+    if (bands > 1) learnRowTimes(plan, times);
 }
 
 // r = normalised (v.z, 0, -v.x), or (1, 0, 0) when that vanishes.
@@ -479,11 +532,30 @@ void drawIconMarker(EditorState& state, const Icon& icon, Vec3 worldPosition, co
     playPlan(state.frame, plan);
 }
 
+namespace {
+
+// Drawn on the main thread only.
+bool viewChoosesThreads = false;
+ThreadChoice viewThreads;
+
+}  // namespace
+
+void chooseSceneViewThreads(int maxThreads) {
+    viewChoosesThreads = maxThreads > 0;
+    if (viewChoosesThreads) viewThreads = makeThreadChoice(std::min(maxThreads, kMaxRenderThreads));
+}
+
+int sceneViewThreads() { return renderThreadCount(); }
+
 void drawSceneView(EditorState& state, const SceneViewOptions& options) {
     thread_local ScenePlan plan;
+    const auto start = std::chrono::steady_clock::now();
+    if (viewChoosesThreads) setRenderThreadCount(threadsForNextFrame(viewThreads));
     plan.ops.clear();
     plan.meshCount = 0;
     plan.lines.clear();
     buildPlan(state, options, plan);
     playPlan(state.frame, plan);
+    if (viewChoosesThreads)
+        recordFrameTime(viewThreads, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 }

@@ -363,6 +363,39 @@ TEST_F(RasterTest, TrianglesAreBinnedIntoTheBandsTheirRowsTouch) {
     EXPECT_TRUE(prepared.bandTriangles.empty());
 }
 
+// Bands cut by measured work: narrow where the work is, wide where it is
+// not, and still a partition of the rows when one row outweighs the rest.
+TEST_F(RasterTest, BandsCutByWorkShareItEvenly) {
+    const auto check = [](const RowBands& bands, int height) {
+        ASSERT_EQ(bands.top.front(), 0);
+        ASSERT_EQ(bands.top.back(), height);
+        for (size_t b = 1; b < bands.top.size(); ++b) ASSERT_LE(bands.top[b - 1], bands.top[b]);
+        for (int y = 0; y < height; ++y) {
+            const int b = bands.bandOf[size_t(y)];
+            ASSERT_TRUE(bands.top[size_t(b)] <= y && y < bands.top[size_t(b) + 1]) << y;
+        }
+    };
+    std::vector<float> work(100, 1.0f);
+    for (int y = 60; y < 80; ++y) work[size_t(y)] = 10.0f;  // 200 of the 280 in rows 60..79
+    RowBands bands;
+    makeRowBandsByWork(bands, 100, 0, 100, 4, work);
+    check(bands, 100);
+    EXPECT_EQ(bands.top, (std::vector<int>{0, 61, 68, 75, 100}));  // 70, 140 and 210 above each cut
+    // Rows outside [first, last) never move the cut inside it.
+    makeRowBandsByWork(bands, 100, 10, 90, 2, std::vector<float>(100, 1.0f));
+    EXPECT_EQ(bands.top, (std::vector<int>{0, 50, 100}));
+    // One row holding nearly everything: the bands around it may be empty.
+    std::vector<float> spike(100, 0.001f);
+    spike[40] = 1e6f;
+    makeRowBandsByWork(bands, 100, 0, 100, 6, spike);
+    check(bands, 100);
+    // No measured work, or too few figures: the even cut.
+    makeRowBandsByWork(bands, 100, 0, 100, 4, std::vector<float>(100, 0.0f));
+    EXPECT_EQ(bands.top, (std::vector<int>{0, 25, 50, 75, 100}));
+    makeRowBandsByWork(bands, 100, 0, 100, 4, std::vector<float>(10, 1.0f));
+    EXPECT_EQ(bands.top, (std::vector<int>{0, 25, 50, 75, 100}));
+}
+
 class MeshDrawTest : public RasterTest {
 protected:
     const Rect viewport{0, 0, 64, 48};
