@@ -30,7 +30,11 @@ void renderFrame(EditorState& state) {
         return;
     }
     computeViewportRect(state, w, h);
-    drawSceneView(state);
+    // The panels paint everything around the viewport, so the view clears
+    // only its own rectangle; the runtime's viewport is the whole window.
+    SceneViewOptions options;
+    options.outsideViewportCovered = !state.gameRuntime;
+    drawSceneView(state, options);
     if (!state.gameRuntime) drawEditorChrome(state);
     presentFrame(state.frame);
 }

@@ -64,6 +64,7 @@ struct ScenePlan {
     RowBands bands;  // the rows of each band, made by playPlan
     MeshLighting lighting;
     Rect viewport;
+    bool clearOnlyViewport = false;
     void clear(uint32_t color) {
         SceneOp op;
         op.kind = SceneOp::Clear;
@@ -156,6 +157,26 @@ void playRows(FrameBuffer& fb, ScenePlan& plan, size_t from, size_t to, int band
                 inner.bottom = std::clamp(inner.bottom, 0, fb.height);
                 const bool hasInner = fused && inner.left < inner.right && inner.top < inner.bottom;
                 const uint32_t innerColor = fused ? plan.ops[i + 1].color : 0;
+                if (plan.clearOnlyViewport) {
+                    // The viewport's pixels, in the colour of the fill that
+                    // follows when that is the viewport's own, and its depths;
+                    // everything else is painted over later.
+                    const bool viewportFill = fused && plan.ops[i + 1].rect == plan.viewport;
+                    const uint32_t color = viewportFill ? innerColor : op.color;
+                    Rect r = plan.viewport;
+                    r.left = std::clamp(r.left, 0, fb.width), r.right = std::clamp(r.right, r.left, fb.width);
+                    r.top = std::clamp(r.top, top, bottom), r.bottom = std::clamp(r.bottom, r.top, bottom);
+                    for (int y = r.top; y < r.bottom; ++y) {
+                        const size_t at = size_t(y) * size_t(fb.width) + size_t(r.left);
+                        fillDepth(fb.depth.data() + at, size_t(r.right - r.left));
+                        fillWords(fb.pixels.data() + at, size_t(r.right - r.left), color);
+                    }
+#if defined(__SSE2__)
+                    _mm_sfence();
+#endif
+                    if (viewportFill) ++i;
+                    break;
+                }
                 for (int y = top; y < bottom; ++y) {
                     uint32_t* row = fb.pixels.data() + size_t(y) * size_t(fb.width);
                     float* depth = fb.depth.data() + size_t(y) * size_t(fb.width);
@@ -400,6 +421,7 @@ int backgroundObject(const EditorState& state) {
 void buildPlan(EditorState& state, const SceneViewOptions& options, ScenePlan& plan) {
     const Rect viewport = state.viewportRect;
     plan.viewport = viewport;
+    plan.clearOnlyViewport = options.outsideViewportCovered;
     plan.clear(kFrameClear);
     const int background = backgroundObject(state);
     plan.fill(viewport, background >= 0 ? cameraBackground(state.objects[size_t(background)]) : kDefaultBackground);

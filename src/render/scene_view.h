@@ -18,6 +18,10 @@ struct SceneViewOptions {
     // Only the clear, the background and the meshes: no grid, markers,
     // wireframes, text, outline or gizmo (the benchmark's like-for-like figure).
     bool meshesOnly = false;
+    // What lies outside the viewport is painted over afterwards (the editor's
+    // panels), so the clear leaves it alone: only the viewport's pixels and
+    // depths are cleared. Off, the whole buffer is.
+    bool outsideViewportCovered = false;
 };
 
 void drawSceneView(EditorState& state, const SceneViewOptions& options = {});

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "app/frame_composition.h"
+#include "editor/chrome.h"
+#include "editor/layout.h"
+#include "render/frame_buffer.h"
+#include "render/scene_view.h"
 #include "platform/headless/headless_control.h"
 #include "scene/templates.h"
 
@@ -49,6 +53,38 @@ TEST_F(FrameCompositionTest, HubCoversEverythingUnlessTheRuntimeRuns) {
     const std::vector<uint32_t> frame = presented();
     EXPECT_EQ(count(frame, kGrid), 0);
     EXPECT_EQ(count(frame, 0x221B16), 0);  // no chrome, no frame clear left showing
+}
+
+// The view clears only its viewport because the panels paint everything
+// around it: at any window size, with the text of a selected Text object
+// running out of the viewport, the frame is the one a whole clear gives,
+// and nothing of an earlier frame is left showing.
+TEST_F(FrameCompositionTest, PanelsCoverWhatTheViewportClearLeaves) {
+    SceneObject text;
+    text.name = "Label";
+    text.isText = true;
+    text.text = std::string(60, 'W');
+    text.textSize = 40;
+    text.position = {6, 2, 0};
+    state.objects.push_back(text);
+    state.selectedObject = int(state.objects.size()) - 1;
+    const std::pair<int, int> sizes[] = {{1360, 820}, {900, 600}, {640, 400}, {320, 240}, {120, 80}, {2560, 1440}};
+    for (const auto& [w, h] : sizes) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        headlessSetClientSize(w, h);
+        for (bool playing : {false, true}) {
+            state.playMode = playing;
+            ensureFrameBuffer(state.frame, w, h);
+            std::fill(state.frame.pixels.begin(), state.frame.pixels.end(), 0x010203u);
+            renderFrame(state);
+            const std::vector<uint32_t> shown = presented();
+            EXPECT_EQ(count(shown, 0x010203u), 0);
+            computeViewportRect(state, w, h);
+            drawSceneView(state);  // the whole buffer cleared first
+            drawEditorChrome(state);
+            EXPECT_TRUE(state.frame.pixels == shown);
+        }
+    }
 }
 
 TEST_F(FrameCompositionTest, MinimisedWindowDrawsIntoTheOldBufferAndPresentsNothing) {

@@ -187,6 +187,26 @@ TEST_F(SceneViewTest, ViewportFillAndClearAreSeparate) {
     EXPECT_EQ(at(100, 50), 0x2D2219u);
     EXPECT_EQ(at(300, 100), 0x221B16u);
     EXPECT_EQ(state.viewportRect, (Rect{100, 50, 300, 200}));
+    // With the outside covered by the caller, only the viewport is cleared:
+    // its pixels and depths are those of the whole clear, the rest untouched,
+    // at every thread count.
+    const FrameBuffer whole = state.frame;
+    SceneViewOptions options;
+    options.outsideViewportCovered = true;
+    for (int threads : {1, 8}) {
+        setRenderThreadCount(threads);
+        std::fill(state.frame.pixels.begin(), state.frame.pixels.end(), 0x123456u);
+        std::fill(state.frame.depth.begin(), state.frame.depth.end(), -2.0f);
+        drawSceneView(state, options);
+        for (int y = 0; y < state.frame.height; ++y) {
+            for (int x = 0; x < state.frame.width; ++x) {
+                const size_t i = size_t(y) * size_t(state.frame.width) + size_t(x);
+                const bool inside = x >= 100 && x < 300 && y >= 50 && y < 200;
+                ASSERT_EQ(state.frame.pixels[i], inside ? whole.pixels[i] : 0x123456u) << x << "," << y;
+                ASSERT_EQ(state.frame.depth[i], inside ? whole.depth[i] : -2.0f) << x << "," << y;
+            }
+        }
+    }
 }
 
 TEST_F(SceneViewTest, InactiveObjectsAreHiddenButKeepTheirGizmo) {
