@@ -442,6 +442,7 @@ void buildMesh(const Mesh& mesh, const Mat4& world, const MeshLighting& lighting
 void prepareMesh(const Mesh& mesh, const Mat4& world, const MeshLighting& lighting, const MeshMaterial& material,
                  const Rect& viewport, PreparedMesh& out) {
     out.triangles.clear();
+    out.texCoords.clear();
     out.outline.clear();
     out.texture = material.texture;
     out.repeat = material.repeat;
@@ -456,7 +457,7 @@ void prepareMesh(const Mesh& mesh, const Mat4& world, const MeshLighting& lighti
                   tri.v[0] = a;
                   tri.v[1] = b;
                   tri.v[2] = c;
-                  std::copy(st, st + 6, tri.st);
+                  if (out.texture) std::copy(st, st + 6, out.texCoords.emplace_back().st);
                   tri.brightness = brightness;
                   tri.color = color;
                   setRows(tri);
@@ -526,38 +527,35 @@ void binPreparedMesh(PreparedMesh& prepared, const RowBands& bands) {
             for (int b = first; b <= last; ++b) prepared.bandTriangles[next[size_t(b)]++] = uint32_t(i);
 }
 
+namespace {
+
+void fillPreparedTriangle(const RasterTarget& target, const PreparedMesh& prepared, size_t i) {
+    const ScreenTriangle& tri = prepared.triangles[i];
+    if (tri.bottom < target.bounds.top || tri.top >= target.bounds.bottom) return;
+    if (prepared.texture)
+        fillTriangleTextured(target, tri.v[0], tri.v[1], tri.v[2], prepared.texCoords[i].st, prepared.texture,
+                             prepared.repeat, tri.brightness, prepared.tint);
+    else
+        fillTriangleFlat(target, tri.v[0], tri.v[1], tri.v[2], tri.color);
+}
+
+void drawPreparedOutline(const RasterTarget& target, const PreparedMesh& prepared) {
+    for (const OutlineSegment& line : prepared.outline) drawLine2D(target, line.x0, line.y0, line.x1, line.y1, kOutlineColor);
+}
+
+}  // namespace
+
 void fillPreparedMeshBand(const RasterTarget& target, const PreparedMesh& prepared, int band) {
     if (size_t(band) + 1 >= prepared.bandStart.size()) return;
     const uint32_t* at = prepared.bandTriangles.data() + prepared.bandStart[size_t(band)];
     const uint32_t* end = prepared.bandTriangles.data() + prepared.bandStart[size_t(band) + 1];
-    for (; at != end; ++at) {
-        const ScreenTriangle& tri = prepared.triangles[*at];
-        if (tri.bottom < target.bounds.top || tri.top >= target.bounds.bottom) continue;
-        if (prepared.texture)
-            fillTriangleTextured(target, tri.v[0], tri.v[1], tri.v[2], tri.st, prepared.texture, prepared.repeat,
-                                 tri.brightness, prepared.tint);
-        else
-            fillTriangleFlat(target, tri.v[0], tri.v[1], tri.v[2], tri.color);
-    }
-    for (const OutlineSegment& line : prepared.outline) drawLine2D(target, line.x0, line.y0, line.x1, line.y1, kOutlineColor);
+    for (; at != end; ++at) fillPreparedTriangle(target, prepared, *at);
+    drawPreparedOutline(target, prepared);
 }
 
 void fillPreparedMesh(const RasterTarget& target, const PreparedMesh& prepared) {
-    if (prepared.texture) {
-        for (const ScreenTriangle& tri : prepared.triangles) {
-            if (tri.bottom < target.bounds.top || tri.top >= target.bounds.bottom) continue;
-            fillTriangleTextured(target, tri.v[0], tri.v[1], tri.v[2], tri.st, prepared.texture, prepared.repeat,
-                                 tri.brightness, prepared.tint);
-        }
-    } else {
-        const std::vector<ScreenTriangle>& triangles = prepared.triangles;
-        for (size_t i = 0; i < triangles.size(); ++i) {
-            const ScreenTriangle& tri = triangles[i];
-            if (tri.bottom < target.bounds.top || tri.top >= target.bounds.bottom) continue;
-            fillTriangleFlat(target, tri.v[0], tri.v[1], tri.v[2], tri.color);
-        }
-    }
-    for (const OutlineSegment& line : prepared.outline) drawLine2D(target, line.x0, line.y0, line.x1, line.y1, kOutlineColor);
+    for (size_t i = 0; i < prepared.triangles.size(); ++i) fillPreparedTriangle(target, prepared, i);
+    drawPreparedOutline(target, prepared);
 }
 
 void drawMesh(const RasterTarget& target, const Mesh& mesh, const Mat4& world, const MeshLighting& lighting,

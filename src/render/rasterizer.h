@@ -109,18 +109,22 @@ struct MeshLighting {
 // One mesh reduced to what the fill needs: the triangles in drawing order
 // and the outline segments. Preparing reads nothing but its inputs, so many
 // meshes may be prepared at once; filling is what touches pixels.
-struct ScreenTriangle {
+// One cache line each: the fills of every band read them.
+struct alignas(64) ScreenTriangle {
     ScreenVertex v[3];
-    float st[6];
     float brightness;
     uint32_t color;  // the flat path's final colour
     int top, bottom;  // floor of the lowest y and ceil of the highest: the rows it can touch
+};
+struct TriangleTexCoords {
+    float st[6];  // (s, t) of v[0], v[1] and v[2]
 };
 struct OutlineSegment {
     int x0, y0, x1, y1;
 };
 struct PreparedMesh {
     std::vector<ScreenTriangle> triangles;
+    std::vector<TriangleTexCoords> texCoords;  // one per triangle when textured, else none
     std::vector<OutlineSegment> outline;
     const Texture* texture = nullptr;
     bool repeat = false;

@@ -1,11 +1,14 @@
 #include "render/scene_view.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <chrono>
 #include <string>
+#include <thread>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -62,6 +65,10 @@ struct ScenePlan {
     std::vector<LineWalk> bandEntries;
     std::vector<char> entersBand;
     RowBands bands;  // the rows of each band, made by playPlan
+    // Set once mesh k (k < meshCount) is prepared and binned, or the band
+    // entries of line k - meshCount are found: bands may start before all are.
+    std::unique_ptr<std::atomic<int>[]> ready;
+    size_t readyCapacity = 0;
     MeshLighting lighting;
     Rect viewport;
     bool clearOnlyViewport = false;
@@ -135,11 +142,31 @@ void fillDepth(float* out, size_t n) {
     for (; i < n; ++i) out[i] = 1.0f;
 }
 
+// Waits until item k of the plan is ready; returns the seconds it waited.
+double awaitReady(const ScenePlan& plan, size_t k) {
+    if (plan.ready[k].load(std::memory_order_acquire) != 0) return 0.0;
+    const auto start = std::chrono::steady_clock::now();
+    // Short waits spin; a long one (the preparing thread descheduled on a
+    // busy machine) gives the core away.
+    for (int spins = 0; plan.ready[k].load(std::memory_order_acquire) == 0; ++spins) {
+        if (spins >= 2000) {
+            std::this_thread::yield();
+            continue;
+        }
+#if defined(__SSE2__)
+        _mm_pause();
+#endif
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 // Plays ops [from, to) on the rows [top, bottom) of the frame.
 // With prepareHere the meshes are drawn as they come (one thread: each
 // triangle is filled as soon as it is made); otherwise they were all
 // prepared before, in parallel.
-void playRows(FrameBuffer& fb, ScenePlan& plan, size_t from, size_t to, int band) {
+// The time spent waiting for meshes and lines still being prepared is added
+// to waited.
+void playRows(FrameBuffer& fb, ScenePlan& plan, size_t from, size_t to, int band, double& waited) {
     const int bands = plan.bands.count();
     const bool prepareHere = bands == 1;
     const int top = plan.bands.top[size_t(band)], bottom = plan.bands.top[size_t(band) + 1];
@@ -207,14 +234,19 @@ void playRows(FrameBuffer& fb, ScenePlan& plan, size_t from, size_t to, int band
                     drawLineWalk(target, plan.lines[size_t(op.line)], op.color);
                     break;
                 }
+                waited += awaitReady(plan, plan.meshCount + size_t(op.line));
                 const size_t entry = size_t(op.line) * size_t(bands) + size_t(band);
                 if (plan.entersBand[entry]) drawLineWalk(target, plan.bandEntries[entry], op.color);
                 break;
             }
             case SceneOp::MeshDraw: {
                 MeshJob& job = plan.meshes[size_t(op.mesh)];
-                if (prepareHere) drawMesh(target, *job.mesh, job.world, plan.lighting, job.material);
-                else fillPreparedMeshBand(target, job.prepared, band);
+                if (prepareHere) {
+                    drawMesh(target, *job.mesh, job.world, plan.lighting, job.material);
+                } else {
+                    waited += awaitReady(plan, size_t(op.mesh));
+                    fillPreparedMeshBand(target, job.prepared, band);
+                }
                 break;
             }
             case SceneOp::Host: break;
@@ -301,35 +333,60 @@ void playPlan(FrameBuffer& fb, ScenePlan& plan) {
     // worker's.
     thread_local RowTimes callerTimes;
     RowTimes& times = callerTimes;
+    // Plays ops [from, to) band by band, timing each band's own work.
+    const auto playBand = [&fb, &plan, &times, bands](size_t from, size_t to, int band) {
+        const auto start = std::chrono::steady_clock::now();
+        double waited = 0.0;
+        playRows(fb, plan, from, to, band, waited);
+        if (bands > 1)
+            times.band[size_t(band)] +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() - waited;
+    };
+    const auto nextHost = [&plan](size_t from) {
+        while (from < plan.ops.size() && plan.ops[from].kind != SceneOp::Host) ++from;
+        return from;
+    };
+    size_t from = 0;
     if (bands == 1) {
         makeRowBands(plan.bands, fb.height, first, last, 1);
     } else {
         cutBandsByRowTimes(plan, times, fb.height, first, last, bands);
-        runRenderTasks(int(plan.meshCount), [&plan](int i) {
-            MeshJob& job = plan.meshes[size_t(i)];
-            prepareMesh(*job.mesh, job.world, plan.lighting, job.material, plan.viewport, job.prepared);
-        });
-        plan.bandEntries.resize(plan.lines.size() * size_t(bands));
-        plan.entersBand.assign(plan.lines.size() * size_t(bands), 0);
-        const int meshes = int(plan.meshCount);
-        runRenderTasks(meshes + int(plan.lines.size()), [&plan, meshes](int i) {
-            if (i < meshes) binPreparedMesh(plan.meshes[size_t(i)].prepared, plan.bands);
-            else findBandEntries(plan, i - meshes);
-        });
-    }
-    size_t from = 0;
-    while (from < plan.ops.size()) {
-        size_t to = from;
-        while (to < plan.ops.size() && plan.ops[to].kind != SceneOp::Host) ++to;
-        if (to > from) {
-            runRenderTasks(bands, [&](int band) {
-                const auto start = std::chrono::steady_clock::now();
-                playRows(fb, plan, from, to, band);
-                if (bands > 1)
-                    times.band[size_t(band)] +=
-                        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            });
+        const size_t meshes = plan.meshCount, lines = plan.lines.size();
+        plan.bandEntries.resize(lines * size_t(bands));
+        plan.entersBand.assign(lines * size_t(bands), 0);
+        if (plan.readyCapacity < meshes + lines) {
+            plan.readyCapacity = std::max(meshes + lines, plan.readyCapacity * 2);
+            plan.ready = std::make_unique<std::atomic<int>[]>(plan.readyCapacity);
         }
+        for (size_t k = 0; k < meshes + lines; ++k) plan.ready[k].store(0, std::memory_order_relaxed);
+        // One job: every mesh prepared and binned and every line walked, then
+        // the bands of the ops before the first host step. Tasks are handed
+        // out in index order, so a band waits only for items already taken
+        // by running threads, and starts on what is ready while the rest is
+        // still being prepared.
+        const size_t to = nextHost(0);
+        const int items = int(meshes + lines);
+        runRenderTasks(items + (to > 0 ? bands : 0), [&, meshes, items, to](int i) {
+            if (i < int(meshes)) {
+                MeshJob& job = plan.meshes[size_t(i)];
+                prepareMesh(*job.mesh, job.world, plan.lighting, job.material, plan.viewport, job.prepared);
+                binPreparedMesh(job.prepared, plan.bands);
+            } else if (i < items) {
+                findBandEntries(plan, i - int(meshes));
+            } else {
+                playBand(0, to, i - items);
+                return;
+            }
+            plan.ready[size_t(i)].store(1, std::memory_order_release);
+        });
+        if (to > 0) {
+            if (to < plan.ops.size()) plan.ops[to].host(fb);
+            from = to + 1;
+        }
+    }
+    while (from < plan.ops.size()) {
+        const size_t to = nextHost(from);
+        if (to > from) runRenderTasks(bands, [&](int band) { playBand(from, to, band); });
         if (to < plan.ops.size()) plan.ops[to].host(fb);
         from = to + 1;
     }
