@@ -48,9 +48,9 @@ bool readTextFileLines(const std::string& path, std::vector<std::string>& lines)
     return true;
 }
 
-std::vector<std::string> splitLinePieces(std::string_view bytes, size_t pieceCodePoints) {
+std::vector<std::string_view> linePieceViews(std::string_view bytes, size_t pieceCodePoints) {
     if (bytes.substr(0, 3) == kByteOrderMark) bytes.remove_prefix(3);
-    std::vector<std::string> pieces;
+    std::vector<std::string_view> pieces;
     while (!bytes.empty()) {
         const size_t lf = bytes.find('\n');
         std::string_view line = bytes.substr(0, lf);
@@ -61,8 +61,13 @@ std::vector<std::string> splitLinePieces(std::string_view bytes, size_t pieceCod
             std::string_view piece = line.substr(0, at);
             line.remove_prefix(at);
             while (!piece.empty() && (piece.back() == '\n' || piece.back() == '\r')) piece.remove_suffix(1);
-            pieces.emplace_back(piece);
+            pieces.push_back(piece);
         } while (!line.empty());
     }
     return pieces;
+}
+
+std::vector<std::string> splitLinePieces(std::string_view bytes, size_t pieceCodePoints) {
+    const std::vector<std::string_view> views = linePieceViews(bytes, pieceCodePoints);
+    return std::vector<std::string>(views.begin(), views.end());
 }

@@ -28,6 +28,8 @@ std::vector<std::string> splitTextLines(const std::string& bytes);
 // one), and every piece is a line of its own. The mark is skipped and line
 // ends are removed from every piece.
 std::vector<std::string> splitLinePieces(std::string_view bytes, size_t pieceCodePoints);
+// The same pieces as views into bytes, which must outlive them.
+std::vector<std::string_view> linePieceViews(std::string_view bytes, size_t pieceCodePoints);
 // The whole file as bytes: only a regular file of at most budget bytes, read
 // without ever waiting on a FIFO (platformReadFile). False otherwise, with
 // bytes unchanged.

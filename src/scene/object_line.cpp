@@ -29,13 +29,6 @@ bool leadingInteger(const std::string& text, int64_t& out) {
     return true;
 }
 
-void appendFloat(std::string& out, float value) {
-    char buffer[64];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
-    if (error == std::errc()) out.append(buffer, end);
-    else out += "0.000000";  // only a float beyond 1e57 could get here; never finite-written
-}
-
 void appendInt(std::string& out, int64_t value) {
     char buffer[24];
     auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -51,7 +44,7 @@ struct LineWriter {
     }
     void number(float v) {
         out += '\t';
-        appendFloat(out, v);
+        appendFloatField(out, v);
     }
     void vec(const Vec3& v) {
         number(v.x);
@@ -80,6 +73,13 @@ std::string loadedPath(const EditorState& state, const std::string& stored) {
 float clampField(float value, float lo, float hi) { return std::min(std::max(value, lo), hi); }
 
 }  // namespace
+
+void appendFloatField(std::string& out, float value) {
+    char buffer[64];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
+    if (error == std::errc()) out.append(buffer, end);
+    else out += "0.000000";  // only a float beyond 1e57 could get here; never finite-written
+}
 
 std::string sanitizeField(const std::string& text) {
     std::string out = text;

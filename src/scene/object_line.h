@@ -38,3 +38,5 @@ bool parseObjectLine(EditorState& state, const std::vector<std::string>& fields,
 // C locale, or fallback when no number starts it (or it is not finite).
 int parseIntField(const std::string& text, int fallback);
 float parseFloatField(const std::string& text, float fallback);
+// Appends the "%.6f" text of value in the C locale.
+void appendFloatField(std::string& out, float value);
