@@ -12,6 +12,10 @@
 constexpr size_t kTextFileBudget = size_t(256) << 20;  // scenes, prefabs, project.vorn, blueprints, lists
 constexpr size_t kModelFileBudget = size_t(1) << 30;   // OBJ text, within the vertex and face limits
 
+// The byte-order mark that starts every text file the editor writes.
+constexpr std::string_view kTextFileMark = "\xEF\xBB\xBF";
+// Appends one line and its CR LF to the bytes of a text file.
+void appendTextLine(std::string& bytes, std::string_view line);
 // The bytes of a text file: the mark, then every line followed by CR LF.
 std::string textFileBytes(const std::vector<std::string>& lines);
 // Writes textFileBytes safely. False when anything failed. Files of a project

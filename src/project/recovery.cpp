@@ -195,8 +195,8 @@ bool writeRecoveryCopy(const RecoverySnapshot& snapshot, const std::string& fold
     lines->projectFolder = snapshot.projectFolder;
     lines->currentScenePath = snapshot.currentScenePath;
     lines->objects = snapshot.objects;
-    const std::string sceneBytes = textFileBytes(sceneLinesOf(*lines));
-    const std::string projectBytes = textFileBytes(projectFileLines(*lines, snapshot.projectFolder));
+    const std::string sceneBytes = sceneFileBytes(*lines);
+    const std::string projectBytes = projectFileBytes(*lines, snapshot.projectFolder);
     lines.reset();
 
     Marker previous;

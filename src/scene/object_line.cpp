@@ -1,10 +1,12 @@
 #include "scene/object_line.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 
+#include "assets/obj_loader.h"
 #include "assets/textures.h"
 #include "core/paths.h"
 #include "scene/mesh_source.h"
@@ -12,21 +14,64 @@
 namespace {
 
 bool isCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Base-10 leading integer with optional white space and sign, saturated to
 // the int64 range halves so that no digit string can overflow. False when no
 // digit starts the text.
-bool leadingInteger(const std::string& text, int64_t& out) {
+bool leadingInteger(std::string_view text, int64_t& out) {
     size_t at = 0;
     while (at < text.size() && isCSpace(text[at])) ++at;
     bool negative = false;
     if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
-    if (at >= text.size() || text[at] < '0' || text[at] > '9') return false;
+    if (at >= text.size() || !isDigit(text[at])) return false;
     int64_t value = 0;
-    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)
+    for (; at < text.size() && isDigit(text[at]); ++at)
         value = std::min<int64_t>(value * 10 + (text[at] - '0'), int64_t(1) << 40);
     out = negative ? -value : value;
     return true;
+}
+
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// The float of a plain decimal text, -?digits(.digits)? and nothing else, as
+// the C conversion gives it (correctly rounded), when one double division
+// yields it: with at most 15 digits both the digits and the power of ten are
+// exact doubles, so the quotient is the exact value correctly rounded to a
+// double. Rounding that double to a float again gives the float nearest the
+// exact value unless the double fell exactly halfway between two floats;
+// then, and for every other form of text, false.
+bool plainDecimalFloat(std::string_view text, float& out) {
+    size_t at = text.starts_with('-') ? 1 : 0;
+    const size_t whole = at;
+    uint64_t digits = 0;
+    for (; at < text.size() && isDigit(text[at]); ++at) digits = digits * 10 + uint64_t(text[at] - '0');
+    size_t count = at - whole;
+    size_t decimals = 0;
+    if (count == 0) return false;
+    if (at < text.size() && text[at] == '.') {
+        const size_t fraction = ++at;
+        for (; at < text.size() && isDigit(text[at]); ++at) digits = digits * 10 + uint64_t(text[at] - '0');
+        decimals = at - fraction;
+        if (decimals == 0) return false;
+        count += decimals;
+    }
+    if (at != text.size() || count > 15) return false;
+    const double value = double(digits) / kPowersOfTen[decimals];
+    // The 29 bits a float drops from a double's 52, at exactly one half. The
+    // value is 0 or at least 1e-15, well inside the normal floats.
+    if ((std::bit_cast<uint64_t>(value) & 0x1FFFFFFFu) == 0x10000000u) return false;
+    const float magnitude = float(value);
+    out = whole == 1 ? -magnitude : magnitude;
+    return true;
+}
+
+// Six decimal digits of units below 1,000,000, zero-padded.
+void putSixDigits(char* at, uint32_t units) {
+    for (int i = 5; i >= 0; --i) {
+        at[i] = char('0' + units % 10);
+        units /= 10;
+    }
 }
 
 void appendInt(std::string& out, int64_t value) {
@@ -38,9 +83,9 @@ void appendInt(std::string& out, int64_t value) {
 
 struct LineWriter {
     std::string& out;
-    void text(const std::string& t) {
+    void text(std::string_view t) {
         out += '\t';
-        out += t;
+        appendSanitizedField(out, t);
     }
     void number(float v) {
         out += '\t';
@@ -56,18 +101,18 @@ struct LineWriter {
         appendInt(out, v);
     }
     void flag(bool b) { out += b ? "\t1" : "\t0"; }
+    // Stored paths are relative to the project folder; an empty path stays empty.
+    void path(const EditorState& state, const std::string& p) {
+        if (p.empty()) out += '\t';
+        else text(relativePath(p, state.projectFolder));
+    }
 };
-
-// Stored paths are relative to the project folder; an empty path stays empty.
-std::string storedPath(const EditorState& state, const std::string& path) {
-    return path.empty() ? std::string() : sanitizeField(relativePath(path, state.projectFolder));
-}
 
 // A stored path back in memory: joined to the project folder, except a full
 // path (written for a file outside the project), which is taken as it stands.
-std::string loadedPath(const EditorState& state, const std::string& stored) {
-    if (!stored.empty() && stored[0] == '/') return stored;
-    return resolveInFolder(state.projectFolder, stored);
+std::string loadedPath(const std::string& projectFolder, std::string_view stored) {
+    if (!stored.empty() && stored[0] == '/') return std::string(stored);
+    return resolveInFolder(projectFolder, std::string(stored));
 }
 
 float clampField(float value, float lo, float hi) { return std::min(std::max(value, lo), hi); }
@@ -75,40 +120,78 @@ float clampField(float value, float lo, float hi) { return std::min(std::max(val
 }  // namespace
 
 void appendFloatField(std::string& out, float value) {
-    char buffer[64];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
-    if (error == std::errc()) out.append(buffer, end);
-    else out += "0.000000";  // only a float beyond 1e57 could get here; never finite-written
+    const uint32_t bits = std::bit_cast<uint32_t>(value);
+    const int exponent = int((bits >> 23) & 0xFFu);
+    // Below 2^40 the value times 10^6 is worked out exactly in 64 bits and
+    // rounded half to even, as the C conversion rounds; larger values and
+    // the non-finite ones are left to the library.
+    if (exponent >= 127 + 40) {
+        char buffer[64];
+        auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
+        if (error == std::errc()) out.append(buffer, end);
+        else out += "0.000000";  // only a float beyond 1e57 could get here; never finite-written
+        return;
+    }
+    const uint64_t mantissa = exponent == 0 ? bits & 0x7FFFFFu : (bits & 0x7FFFFFu) | 0x800000u;
+    const int shift = exponent == 0 ? 149 : 150 - exponent;  // value = mantissa / 2^shift
+    uint64_t units = 0;                                      // value * 10^6, rounded
+    if (shift <= 0) {
+        units = (mantissa << -shift) * 1000000u;  // below 2^40 * 10^6 < 2^60
+    } else if (shift < 64) {
+        const uint64_t scaled = mantissa * 1000000u;  // below 2^44
+        units = scaled >> shift;
+        const uint64_t rest = scaled & ((uint64_t(1) << shift) - 1), half = uint64_t(1) << (shift - 1);
+        if (rest > half || (rest == half && (units & 1) != 0)) ++units;
+    }  // else below 2^44 / 2^64: rounds to 0
+    char buffer[40];
+    char* at = buffer;
+    if (bits >> 31) *at++ = '-';  // -0.0 and tiny negatives keep their sign, as in C
+    at = std::to_chars(at, buffer + sizeof buffer, units / 1000000u).ptr;
+    *at++ = '.';
+    putSixDigits(at, uint32_t(units % 1000000u));
+    out.append(buffer, at + 6);
 }
 
-std::string sanitizeField(const std::string& text) {
-    std::string out = text;
-    for (char& c : out)
-        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+void appendSanitizedField(std::string& out, std::string_view text) {
+    const size_t start = out.size();
+    out += text;
+    for (size_t i = start; i < out.size(); ++i)
+        if (out[i] == '\t' || out[i] == '\n' || out[i] == '\r') out[i] = ' ';
+}
+
+std::string sanitizeField(std::string_view text) {
+    std::string out;
+    appendSanitizedField(out, text);
     return out;
 }
 
-std::vector<std::string> splitFields(const std::string& line, char separator) {
-    std::vector<std::string> pieces;
+void splitFieldViews(std::string_view line, char separator, std::vector<std::string_view>& out) {
+    out.clear();
+    const char* const data = line.data();
     size_t start = 0;
-    for (;;) {
-        const size_t at = line.find(separator, start);
-        if (at == std::string::npos) {
-            pieces.push_back(line.substr(start));
-            return pieces;
-        }
-        pieces.push_back(line.substr(start, at - start));
-        start = at + 1;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (data[i] != separator) continue;
+        out.emplace_back(data + start, i - start);
+        start = i + 1;
     }
+    out.emplace_back(data + start, line.size() - start);
 }
 
-int parseIntField(const std::string& text, int fallback) {
+std::vector<std::string> splitFields(std::string_view line, char separator) {
+    std::vector<std::string_view> views;
+    splitFieldViews(line, separator, views);
+    return std::vector<std::string>(views.begin(), views.end());
+}
+
+int parseIntField(std::string_view text, int fallback) {
     int64_t value = 0;
     if (!leadingInteger(text, value)) return fallback;
     return int(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
-float parseFloatField(const std::string& text, float fallback) {
+float parseFloatField(std::string_view text, float fallback) {
+    float value = 0.0f;
+    if (plainDecimalFloat(text, value)) return value;
     size_t at = 0;
     while (at < text.size() && isCSpace(text[at])) ++at;
     // from_chars takes a minus sign but no plus sign; the C conversion takes both.
@@ -116,7 +199,6 @@ float parseFloatField(const std::string& text, float fallback) {
         ++at;
         if (at < text.size() && text[at] == '-') return fallback;
     }
-    float value = 0.0f;
     auto [end, error] = std::from_chars(text.data() + at, text.data() + text.size(), value);
     (void)end;
     // Out of range and non-finite values take the default: no field of the
@@ -126,16 +208,27 @@ float parseFloatField(const std::string& text, float fallback) {
 }
 
 std::string formatObjectLine(const EditorState& state, const SceneObject& o) {
-    std::string out = "O";
+    std::string out;
     out.reserve(512);
+    writeObjectLine(state, out, o);
+    out.resize(out.size() - 2);
+    return out;
+}
+
+void writeObjectLine(const EditorState& state, std::string& out, const SceneObject& o) {
+    out += 'O';
     LineWriter w{out};
-    w.text(sanitizeField(o.name));
+    w.text(o.name);
     w.vec(o.position);
     w.vec(o.rotation);
     w.vec(o.scale);
     // A model path may hold a tab or a line break (legal in Linux file names);
     // sanitized, it can no longer split the line and shift every later field.
-    w.text(sanitizeField(meshSourceName(state, o)));
+    out += '\t';
+    const size_t mesh = out.size();
+    appendMeshSourceName(out, state, o);
+    for (size_t i = mesh; i < out.size(); ++i)
+        if (out[i] == '\t' || out[i] == '\n' || out[i] == '\r') out[i] = ' ';
     w.flag(o.hasAnimation);
     w.integer(o.parentIndex);
     w.flag(o.isEntity);
@@ -154,12 +247,11 @@ std::string formatObjectLine(const EditorState& state, const SceneObject& o) {
     w.number(o.matte);
     w.number(o.gloss);
     w.flag(o.colorWheelOpen);
-    std::string scripts;
+    out += '\t';
     for (size_t i = 0; i < o.scripts.size(); ++i) {
-        if (i > 0) scripts += ';';
-        scripts += sanitizeField(o.scripts[i]);
+        if (i > 0) out += ';';
+        appendSanitizedField(out, o.scripts[i]);
     }
-    w.text(scripts);
     w.flag(o.hasCollision);
     w.flag(o.hasGravitation);
     w.flag(o.collisionExpanded);
@@ -169,45 +261,38 @@ std::string formatObjectLine(const EditorState& state, const SceneObject& o) {
     w.flag(o.hasTexture);
     w.flag(o.textureExpanded);
     w.flag(o.textureRepeat);
-    std::string texture = o.texturePath;
-    if (texture.empty() && o.textureIndex >= 0 && size_t(o.textureIndex) < state.textures.size())
-        texture = state.textures[size_t(o.textureIndex)].sourcePath;
-    w.text(storedPath(state, texture));
+    const bool indexed = o.texturePath.empty() && o.textureIndex >= 0 && size_t(o.textureIndex) < state.textures.size();
+    w.path(state, indexed ? state.textures[size_t(o.textureIndex)].sourcePath : o.texturePath);
     w.flag(o.hasRigidbody);
     w.flag(o.rigidbodyExpanded);
     w.number(o.mass);
     w.number(o.drag);
     w.vec(o.velocity);
     w.flag(o.active);
-    w.text(sanitizeField(o.collectTargetName));
-    w.text(storedPath(state, o.collectPrefabPath));
-    w.text(storedPath(state, o.sourcePrefabPath));
-    w.text(storedPath(state, o.spawnerPrefabPath));
+    w.text(o.collectTargetName);
+    w.path(state, o.collectPrefabPath);
+    w.path(state, o.sourcePrefabPath);
+    w.path(state, o.spawnerPrefabPath);
     w.flag(o.cameraExpanded);
     w.flag(o.backgroundWheelOpen);
     w.integer(int64_t(o.backgroundColor));
     w.number(o.backgroundBrightness);
     w.flag(o.isText);
     w.flag(o.textExpanded);
-    w.text(sanitizeField(o.text));
+    w.text(o.text);
     w.number(o.textSize);
-    return out;
-}
-
-void writeObjectLine(const EditorState& state, std::string& out, const SceneObject& object) {
-    out += formatObjectLine(state, object);
     out += "\r\n";
 }
 
-void writeObjectLine(const EditorState& state, std::vector<std::string>& lines, const SceneObject& object) {
-    lines.push_back(formatObjectLine(state, object));
-}
-
-bool parseObjectLine(EditorState& state, const std::vector<std::string>& f, SceneObject& object) {
+bool parseObjectFields(std::span<const std::string_view> f, const std::string& projectFolder,
+                       ParsedObjectLine& parsed) {
     const size_t n = f.size();
     if (n < size_t(kObjectLineMinFields) || f[0] != "O") return false;
 
-    SceneObject o;
+    parsed.object = SceneObject();
+    parsed.loadsModel = false;
+    parsed.modelPath.clear();
+    SceneObject& o = parsed.object;
     auto number = [&](size_t i, float fallback) { return parseFloatField(f[i], fallback); };
     auto integer = [&](size_t i, int fallback) { return parseIntField(f[i], fallback); };
     auto flag = [&](size_t i, bool fallback) { return parseIntField(f[i], fallback ? 1 : 0) != 0; };
@@ -217,6 +302,7 @@ bool parseObjectLine(EditorState& state, const std::vector<std::string>& f, Scen
         int64_t value = 0;
         return leadingInteger(f[i], value) ? PackedColor(uint64_t(value) & 0xFFFFFFu) : fallback;
     };
+    auto path = [&](size_t i) { return loadedPath(projectFolder, f[i]); };
     // "only when n+": the field exists on lines of at least n fields.
     auto has = [&](size_t needed) { return n >= needed; };
 
@@ -224,7 +310,10 @@ bool parseObjectLine(EditorState& state, const std::vector<std::string>& f, Scen
     o.position = {number(2, 0), number(3, 0), number(4, 0)};
     o.rotation = {number(5, 0), number(6, 0), number(7, 0)};
     o.scale = {number(8, 1), number(9, 1), number(10, 1)};
-    o.meshIndex = parseMeshSource(state, f[11]);
+    // A model is loaded in the second step; until then the object has no
+    // mesh, which is also what the rules below must see (a model is never
+    // the Ground).
+    o.meshIndex = meshSourceWithoutLoading(f[11], projectFolder, parsed.loadsModel, parsed.modelPath);
     o.hasAnimation = flag(12, false);
     o.parentIndex = integer(13, -1);
     o.isEntity = flag(14, false);
@@ -252,11 +341,8 @@ bool parseObjectLine(EditorState& state, const std::vector<std::string>& f, Scen
     if (has(38)) o.hasTexture = flag(37, false);
     if (has(39)) o.textureExpanded = flag(38, true);
     if (has(40)) o.textureRepeat = flag(39, false);
-    if (has(41) && !f[40].empty()) {
-        o.texturePath = loadedPath(state, f[40]);
-        o.textureIndex = loadTexture(state, o.texturePath);
-        if (o.textureIndex < 0) o.hasTexture = false;
-    }
+    // The texture is loaded in the second step; a non-empty path says so.
+    if (has(41) && !f[40].empty()) o.texturePath = path(40);
     if (has(42)) o.hasRigidbody = flag(41, false);
     if (has(43)) o.rigidbodyExpanded = flag(42, true);
     if (has(44)) o.mass = std::max(number(43, 1.0f), 0.1f);
@@ -265,13 +351,13 @@ bool parseObjectLine(EditorState& state, const std::vector<std::string>& f, Scen
     if (has(49)) o.active = flag(48, true);
     if (has(50)) o.collectTargetName = f[49];
     if (has(53)) {
-        if (!f[50].empty()) o.collectPrefabPath = loadedPath(state, f[50]);
-        if (!f[51].empty()) o.sourcePrefabPath = loadedPath(state, f[51]);
-        if (!f[52].empty()) o.spawnerPrefabPath = loadedPath(state, f[52]);
+        if (!f[50].empty()) o.collectPrefabPath = path(50);
+        if (!f[51].empty()) o.sourcePrefabPath = path(51);
+        if (!f[52].empty()) o.spawnerPrefabPath = path(52);
     } else {
         // Older lines had no CollectOnTouch prefab: 50 and 51 are the next two.
-        if (has(51) && !f[50].empty()) o.sourcePrefabPath = loadedPath(state, f[50]);
-        if (has(52) && !f[51].empty()) o.spawnerPrefabPath = loadedPath(state, f[51]);
+        if (has(51) && !f[50].empty()) o.sourcePrefabPath = path(50);
+        if (has(52) && !f[51].empty()) o.spawnerPrefabPath = path(51);
     }
     if (has(54)) o.cameraExpanded = flag(53, true);
     if (has(55)) o.backgroundWheelOpen = flag(54, false);
@@ -287,10 +373,34 @@ bool parseObjectLine(EditorState& state, const std::vector<std::string>& f, Scen
         o.hasShape = false;
     }
     if (o.hasRigidbody) o.hasCollision = true;
-    if (n < 32 && (o.meshIndex == kMeshGround || o.name == "Ground" || o.name.rfind("Platform", 0) == 0))
+    if (n < 32 && (o.meshIndex == kMeshGround || o.name == "Ground" || o.name.starts_with("Platform")))
         o.hasCollision = true;
     o.scriptCount = int(o.scripts.size());
-
-    object = std::move(o);
     return true;
+}
+
+void loadObjectLineFiles(EditorState& state, ParsedObjectLine& parsed) {
+    SceneObject& o = parsed.object;
+    if (parsed.loadsModel) {
+        // A Text object loads its model all the same and stays without a mesh.
+        const int index = loadModelMesh(state, modelEntryForPath(parsed.modelPath));
+        if (!o.isText) o.meshIndex = index;
+    }
+    if (!o.texturePath.empty()) {
+        o.textureIndex = loadTexture(state, o.texturePath);
+        if (o.textureIndex < 0) o.hasTexture = false;
+    }
+}
+
+bool parseObjectLine(EditorState& state, std::span<const std::string_view> fields, SceneObject& object) {
+    ParsedObjectLine parsed;
+    if (!parseObjectFields(fields, state.projectFolder, parsed)) return false;
+    loadObjectLineFiles(state, parsed);
+    object = std::move(parsed.object);
+    return true;
+}
+
+bool parseObjectLine(EditorState& state, const std::vector<std::string>& fields, SceneObject& object) {
+    const std::vector<std::string_view> views(fields.begin(), fields.end());
+    return parseObjectLine(state, std::span<const std::string_view>(views), object);
 }
