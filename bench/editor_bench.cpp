@@ -14,6 +14,7 @@
 #include "platform/headless/headless_control.h"
 #include "platform/platform.h"
 #include "render/frame_buffer.h"
+#include "render/thread_pool.h"
 #include "scene/scene_file.h"
 #include "scene/templates.h"
 
@@ -85,6 +86,8 @@ BENCHMARK(BM_ReadScene10k)->Unit(benchmark::kMillisecond);
 
 void printFileResultLines() {
     headlessReset(1360, 820, 1.0 / 60.0);
+    // The editor's own threads, as it reads a large scene with them.
+    setRenderThreadCount(editorThreadCount());
     const int objects = 10000;
     const EditorState source = bigScene(objects);
     const std::string scenePath = benchFolder() + "/result.scene", bytesPath = benchFolder() + "/result-bytes.scene";
@@ -115,4 +118,5 @@ void printFileResultLines() {
                     op.name, objects, bytes.size(), ok ? "" : "failed=yes ", t.median, t.min, t.max);
         std::fflush(stdout);
     }
+    setRenderThreadCount(1);
 }

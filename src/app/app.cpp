@@ -1,7 +1,6 @@
 #include "app/app.h"
 
 #include <algorithm>
-#include <thread>
 
 #include "app/frame_composition.h"
 #include "app/frame_pacing.h"
@@ -47,8 +46,8 @@ bool startUp(EditorState& state) {
     frameClock.lastProgram = frameClock.last;
     loadIcons(state);
     // The picture does not depend on the thread count; bands of rows only
-    // share the work. Past eight threads a frame gains little.
-    setRenderThreadCount(std::clamp(int(std::thread::hardware_concurrency()), 1, 8));
+    // share the work.
+    setRenderThreadCount(editorThreadCount());
     resetToTemplate(state, SceneTemplate::Basic);
     // A built project beside the executable makes this process its player;
     // otherwise the editor never opens a project by itself: the Project Hub

@@ -28,7 +28,7 @@ bool readFileBytes(const std::string& path, std::string& bytes, size_t budget) {
 std::vector<std::string> splitTextLines(const std::string& bytes) {
     std::vector<std::string> lines;
     size_t at = 0;
-    if (bytes.compare(0, 3, kTextFileMark) == 0) at = 3;
+    if (std::string_view(bytes).starts_with(kTextFileMark)) at = kTextFileMark.size();
     while (at < bytes.size()) {
         size_t end = bytes.find('\n', at);
         if (end == std::string::npos) end = bytes.size();
@@ -48,9 +48,11 @@ bool readTextFileLines(const std::string& path, std::vector<std::string>& lines)
     return true;
 }
 
-std::vector<std::string_view> linePieceViews(std::string_view bytes, size_t pieceCodePoints) {
-    if (bytes.substr(0, 3) == kTextFileMark) bytes.remove_prefix(3);
-    std::vector<std::string_view> pieces;
+std::string_view withoutTextFileMark(std::string_view bytes) {
+    return bytes.starts_with(kTextFileMark) ? bytes.substr(kTextFileMark.size()) : bytes;
+}
+
+void appendLinePieces(std::string_view bytes, size_t pieceCodePoints, std::vector<std::string_view>& pieces) {
     while (!bytes.empty()) {
         const size_t lf = bytes.find('\n');
         std::string_view line = bytes.substr(0, lf);
@@ -71,6 +73,11 @@ std::vector<std::string_view> linePieceViews(std::string_view bytes, size_t piec
             pieces.push_back(piece);
         } while (!line.empty());
     }
+}
+
+std::vector<std::string_view> linePieceViews(std::string_view bytes, size_t pieceCodePoints) {
+    std::vector<std::string_view> pieces;
+    appendLinePieces(withoutTextFileMark(bytes), pieceCodePoints, pieces);
     return pieces;
 }
 

@@ -34,6 +34,12 @@ std::vector<std::string> splitTextLines(const std::string& bytes);
 std::vector<std::string> splitLinePieces(std::string_view bytes, size_t pieceCodePoints);
 // The same pieces as views into bytes, which must outlive them.
 std::vector<std::string_view> linePieceViews(std::string_view bytes, size_t pieceCodePoints);
+// The bytes after the mark, when they begin with it.
+std::string_view withoutTextFileMark(std::string_view bytes);
+// The pieces of bytes that hold whole lines (the mark already removed)
+// appended to pieces: the lines of a file can be cut at any line end and
+// their pieces found part by part.
+void appendLinePieces(std::string_view bytes, size_t pieceCodePoints, std::vector<std::string_view>& pieces);
 // The whole file as bytes: only a regular file of at most budget bytes, read
 // without ever waiting on a FIFO (platformReadFile). False otherwise, with
 // bytes unchanged.

@@ -95,4 +95,6 @@ void setRenderThreadCount(int count) {
 
 int renderThreadCount() { return pool().threads; }
 
+int editorThreadCount() { return std::clamp(int(std::thread::hardware_concurrency()), 1, 8); }
+
 void runRenderTasks(int count, const std::function<void(int)>& task) { pool().run(count, task); }

@@ -9,5 +9,8 @@
 // Threads used for rendering, the calling thread included (at least 1).
 void setRenderThreadCount(int count);
 int renderThreadCount();
+// The count the editor runs with: the machine's hardware threads, at most
+// eight (past eight a frame gains little).
+int editorThreadCount();
 // Runs task(i) for every i in [0, count); blocks until all have finished.
 void runRenderTasks(int count, const std::function<void(int)>& task);

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "assets/obj_loader.h"
 #include "assets/textures.h"
@@ -33,14 +34,24 @@ bool leadingInteger(std::string_view text, int64_t& out) {
 }
 
 constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+constexpr double kTenths[] = {1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
+                              1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15};
+
+// How far the low 29 bits of a double (the bits a float drops from its 52)
+// lie from one half of them: 0 for a double exactly halfway between floats.
+uint64_t distanceFromHalfway(double value) {
+    const uint64_t low = std::bit_cast<uint64_t>(value) & 0x1FFFFFFFu;
+    return low > 0x10000000u ? low - 0x10000000u : 0x10000000u - low;
+}
 
 // The float of a plain decimal text, -?digits(.digits)? and nothing else, as
-// the C conversion gives it (correctly rounded), when one double division
-// yields it: with at most 15 digits both the digits and the power of ten are
-// exact doubles, so the quotient is the exact value correctly rounded to a
-// double. Rounding that double to a float again gives the float nearest the
-// exact value unless the double fell exactly halfway between two floats;
-// then, and for every other form of text, false.
+// the C conversion gives it (correctly rounded), worked out in doubles. With
+// at most 15 digits the digits are an exact double d, and the value is d /
+// 10^k. The product d * 10^-k is within 2 units of the last place of that
+// value, so unless it lies within 4 units of halfway between two floats
+// the float nearest it is the float nearest the value. Closer to halfway, the
+// exactly rounded quotient d / 10^k decides unless it is halfway itself.
+// False then, and for every other form of text.
 bool plainDecimalFloat(std::string_view text, float& out) {
     size_t at = text.starts_with('-') ? 1 : 0;
     const size_t whole = at;
@@ -57,10 +68,12 @@ bool plainDecimalFloat(std::string_view text, float& out) {
         count += decimals;
     }
     if (at != text.size() || count > 15) return false;
-    const double value = double(digits) / kPowersOfTen[decimals];
-    // The 29 bits a float drops from a double's 52, at exactly one half. The
-    // value is 0 or at least 1e-15, well inside the normal floats.
-    if ((std::bit_cast<uint64_t>(value) & 0x1FFFFFFFu) == 0x10000000u) return false;
+    // The value is 0 or at least 1e-15, well inside the normal floats.
+    double value = double(digits) * kTenths[decimals];
+    if (distanceFromHalfway(value) <= 4) {
+        value = double(digits) / kPowersOfTen[decimals];
+        if (distanceFromHalfway(value) == 0) return false;
+    }
     const float magnitude = float(value);
     out = whole == 1 ? -magnitude : magnitude;
     return true;
@@ -165,15 +178,52 @@ std::string sanitizeField(std::string_view text) {
     return out;
 }
 
+namespace {
+
+// Calls cut(at) for every position of separator in text, in order. Eight
+// bytes are looked at a time: the separator's bytes are the zero bytes of the
+// word XOR a word of separators, found exactly (no carry crosses a byte).
+template <class Cut>
+void forEachSeparator(std::string_view text, char separator, Cut&& cut) {
+    const char* const data = text.data();
+    size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, kHigh = 0x8080808080808080ull;
+        const uint64_t pattern = 0x0101010101010101ull * uint8_t(separator);
+        for (; i + 8 <= text.size(); i += 8) {
+            uint64_t word;
+            std::memcpy(&word, data + i, 8);
+            const uint64_t x = word ^ pattern;
+            uint64_t zero = ~(((x & kLow7) + kLow7) | x) & kHigh;
+            for (; zero != 0; zero &= zero - 1) cut(i + size_t(std::countr_zero(zero)) / 8);
+        }
+    }
+    for (; i < text.size(); ++i)
+        if (data[i] == separator) cut(i);
+}
+
+}  // namespace
+
+size_t splitFieldViews(std::string_view line, char separator, std::string_view* out, size_t keep) {
+    const char* const data = line.data();
+    size_t count = 0, start = 0;
+    forEachSeparator(line, separator, [&](size_t at) {
+        if (count < keep) out[count] = std::string_view(data + start, at - start);
+        ++count;
+        start = at + 1;
+    });
+    if (count < keep) out[count] = std::string_view(data + start, line.size() - start);
+    return count + 1;
+}
+
 void splitFieldViews(std::string_view line, char separator, std::vector<std::string_view>& out) {
     out.clear();
     const char* const data = line.data();
     size_t start = 0;
-    for (size_t i = 0; i < line.size(); ++i) {
-        if (data[i] != separator) continue;
-        out.emplace_back(data + start, i - start);
-        start = i + 1;
-    }
+    forEachSeparator(line, separator, [&](size_t at) {
+        out.emplace_back(data + start, at - start);
+        start = at + 1;
+    });
     out.emplace_back(data + start, line.size() - start);
 }
 
@@ -184,6 +234,7 @@ std::vector<std::string> splitFields(std::string_view line, char separator) {
 }
 
 int parseIntField(std::string_view text, int fallback) {
+    if (text.size() == 1 && isDigit(text[0])) return text[0] - '0';  // the flags
     int64_t value = 0;
     if (!leadingInteger(text, value)) return fallback;
     return int(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
@@ -284,9 +335,13 @@ void writeObjectLine(const EditorState& state, std::string& out, const SceneObje
     out += "\r\n";
 }
 
-bool parseObjectFields(std::span<const std::string_view> f, const std::string& projectFolder,
+bool parseObjectFields(std::span<const std::string_view> fields, const std::string& projectFolder,
                        ParsedObjectLine& parsed) {
-    const size_t n = f.size();
+    return parseObjectFields(fields.data(), fields.size(), projectFolder, parsed);
+}
+
+bool parseObjectFields(const std::string_view* f, size_t n, const std::string& projectFolder,
+                       ParsedObjectLine& parsed) {
     if (n < size_t(kObjectLineMinFields) || f[0] != "O") return false;
 
     parsed.object = SceneObject();

@@ -27,6 +27,9 @@ std::vector<std::string> splitFields(std::string_view line, char separator);
 // The same pieces as views into line, put in out (emptied first, so that one
 // vector serves every line of a file).
 void splitFieldViews(std::string_view line, char separator, std::vector<std::string_view>& out);
+// The same into a fixed array: the first keep pieces are put in out, and the
+// number of all pieces is returned.
+size_t splitFieldViews(std::string_view line, char separator, std::string_view* out, size_t keep);
 
 // The object's line without its line end.
 std::string formatObjectLine(const EditorState& state, const SceneObject& object);
@@ -50,6 +53,10 @@ struct ParsedObjectLine {
     std::string modelPath;
 };
 bool parseObjectFields(std::span<const std::string_view> fields, const std::string& projectFolder,
+                       ParsedObjectLine& parsed);
+// The same over a line of count fields of which only the first
+// min(count, kObjectLineFields) are given (no later field is read).
+bool parseObjectFields(const std::string_view* fields, size_t count, const std::string& projectFolder,
                        ParsedObjectLine& parsed);
 // Loads the model and the texture the line named, in that order, and fills
 // in what they give.
