@@ -180,23 +180,28 @@ std::string sanitizeField(std::string_view text) {
 
 namespace {
 
-// Calls cut(at) for every position of separator in text, in order. Eight
-// bytes are looked at a time: the separator's bytes are the zero bytes of the
-// word XOR a word of separators, found exactly (no carry crosses a byte).
+constexpr bool kWordsAtOnce = std::endian::native == std::endian::little;
+
+// The high bit of every byte of word that equals separator: the zero bytes of
+// the word XOR a word of separators, found exactly (no carry crosses a byte).
+uint64_t separatorBytes(const char* at, char separator) {
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, kHigh = 0x8080808080808080ull;
+    uint64_t word;
+    std::memcpy(&word, at, 8);
+    const uint64_t x = word ^ (0x0101010101010101ull * uint8_t(separator));
+    return ~(((x & kLow7) + kLow7) | x) & kHigh;
+}
+
+// Calls cut(at) for every position of separator in text, in order, eight
+// bytes looked at a time.
 template <class Cut>
 void forEachSeparator(std::string_view text, char separator, Cut&& cut) {
     const char* const data = text.data();
     size_t i = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, kHigh = 0x8080808080808080ull;
-        const uint64_t pattern = 0x0101010101010101ull * uint8_t(separator);
-        for (; i + 8 <= text.size(); i += 8) {
-            uint64_t word;
-            std::memcpy(&word, data + i, 8);
-            const uint64_t x = word ^ pattern;
-            uint64_t zero = ~(((x & kLow7) + kLow7) | x) & kHigh;
-            for (; zero != 0; zero &= zero - 1) cut(i + size_t(std::countr_zero(zero)) / 8);
-        }
+    if constexpr (kWordsAtOnce) {
+        for (; i + 8 <= text.size(); i += 8)
+            for (uint64_t found = separatorBytes(data + i, separator); found != 0; found &= found - 1)
+                cut(i + size_t(std::countr_zero(found)) / 8);
     }
     for (; i < text.size(); ++i)
         if (data[i] == separator) cut(i);
@@ -214,6 +219,15 @@ size_t splitFieldViews(std::string_view line, char separator, std::string_view* 
     });
     if (count < keep) out[count] = std::string_view(data + start, line.size() - start);
     return count + 1;
+}
+
+size_t countFields(std::string_view line, char separator) {
+    size_t count = 1, i = 0;
+    if constexpr (kWordsAtOnce) {
+        for (; i + 8 <= line.size(); i += 8) count += size_t(std::popcount(separatorBytes(line.data() + i, separator)));
+    }
+    for (; i < line.size(); ++i) count += line[i] == separator;
+    return count;
 }
 
 void splitFieldViews(std::string_view line, char separator, std::vector<std::string_view>& out) {
@@ -335,19 +349,12 @@ void writeObjectLine(const EditorState& state, std::string& out, const SceneObje
     out += "\r\n";
 }
 
-bool parseObjectFields(std::span<const std::string_view> fields, const std::string& projectFolder,
-                       ParsedObjectLine& parsed) {
-    return parseObjectFields(fields.data(), fields.size(), projectFolder, parsed);
-}
-
-bool parseObjectFields(const std::string_view* f, size_t n, const std::string& projectFolder,
-                       ParsedObjectLine& parsed) {
+bool parseObjectFields(const std::string_view* f, size_t n, const std::string& projectFolder, SceneObject& o,
+                       ObjectLineModel& model) {
     if (n < size_t(kObjectLineMinFields) || f[0] != "O") return false;
 
-    parsed.object = SceneObject();
-    parsed.loadsModel = false;
-    parsed.modelPath.clear();
-    SceneObject& o = parsed.object;
+    o = SceneObject();
+    model.path.clear();
     auto number = [&](size_t i, float fallback) { return parseFloatField(f[i], fallback); };
     auto integer = [&](size_t i, int fallback) { return parseIntField(f[i], fallback); };
     auto flag = [&](size_t i, bool fallback) { return parseIntField(f[i], fallback ? 1 : 0) != 0; };
@@ -368,7 +375,7 @@ bool parseObjectFields(const std::string_view* f, size_t n, const std::string& p
     // A model is loaded in the second step; until then the object has no
     // mesh, which is also what the rules below must see (a model is never
     // the Ground).
-    o.meshIndex = meshSourceWithoutLoading(f[11], projectFolder, parsed.loadsModel, parsed.modelPath);
+    o.meshIndex = meshSourceWithoutLoading(f[11], projectFolder, model.pending, model.path);
     o.hasAnimation = flag(12, false);
     o.parentIndex = integer(13, -1);
     o.isEntity = flag(14, false);
@@ -434,11 +441,10 @@ bool parseObjectFields(const std::string_view* f, size_t n, const std::string& p
     return true;
 }
 
-void loadObjectLineFiles(EditorState& state, ParsedObjectLine& parsed) {
-    SceneObject& o = parsed.object;
-    if (parsed.loadsModel) {
+void loadObjectLineFiles(EditorState& state, SceneObject& o, const ObjectLineModel& model) {
+    if (model.pending) {
         // A Text object loads its model all the same and stays without a mesh.
-        const int index = loadModelMesh(state, modelEntryForPath(parsed.modelPath));
+        const int index = loadModelMesh(state, modelEntryForPath(model.path));
         if (!o.isText) o.meshIndex = index;
     }
     if (!o.texturePath.empty()) {
@@ -448,10 +454,11 @@ void loadObjectLineFiles(EditorState& state, ParsedObjectLine& parsed) {
 }
 
 bool parseObjectLine(EditorState& state, std::span<const std::string_view> fields, SceneObject& object) {
-    ParsedObjectLine parsed;
-    if (!parseObjectFields(fields, state.projectFolder, parsed)) return false;
-    loadObjectLineFiles(state, parsed);
-    object = std::move(parsed.object);
+    SceneObject parsed;
+    ObjectLineModel model;
+    if (!parseObjectFields(fields.data(), fields.size(), state.projectFolder, parsed, model)) return false;
+    loadObjectLineFiles(state, parsed, model);
+    object = std::move(parsed);
     return true;
 }
 

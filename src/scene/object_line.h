@@ -30,6 +30,8 @@ void splitFieldViews(std::string_view line, char separator, std::vector<std::str
 // The same into a fixed array: the first keep pieces are put in out, and the
 // number of all pieces is returned.
 size_t splitFieldViews(std::string_view line, char separator, std::string_view* out, size_t keep);
+// The number of pieces splitFields gives.
+size_t countFields(std::string_view line, char separator);
 
 // The object's line without its line end.
 std::string formatObjectLine(const EditorState& state, const SceneObject& object);
@@ -45,22 +47,20 @@ bool parseObjectLine(EditorState& state, const std::vector<std::string>& fields,
 
 // parseObjectLine in two steps, so that many lines can be parsed at once and
 // their files loaded afterwards in file order, with the very same results.
-// The first step reads only the fields and the project folder; the model a
-// "file:" mesh names and the texture are left for the second.
-struct ParsedObjectLine {
-    SceneObject object;
-    bool loadsModel = false;  // modelPath is to be loaded as the mesh
-    std::string modelPath;
-};
-bool parseObjectFields(std::span<const std::string_view> fields, const std::string& projectFolder,
-                       ParsedObjectLine& parsed);
-// The same over a line of count fields of which only the first
+// The first step reads only the fields and the project folder: the object
+// is reset and filled, while the model a "file:" mesh names is left in
+// model and the texture in the object's texturePath, both unloaded. The
+// first step takes a line of count fields of which only the first
 // min(count, kObjectLineFields) are given (no later field is read).
+struct ObjectLineModel {
+    bool pending = false;  // path is to be loaded as the object's mesh
+    std::string path;
+};
 bool parseObjectFields(const std::string_view* fields, size_t count, const std::string& projectFolder,
-                       ParsedObjectLine& parsed);
-// Loads the model and the texture the line named, in that order, and fills
-// in what they give.
-void loadObjectLineFiles(EditorState& state, ParsedObjectLine& parsed);
+                       SceneObject& object, ObjectLineModel& model);
+// The second step: loads the model and then the texture, and fills in what
+// they give.
+void loadObjectLineFiles(EditorState& state, SceneObject& object, const ObjectLineModel& model);
 
 // Number texts as the files read them: the leading number of the text in the
 // C locale, or fallback when no number starts it (or it is not finite).

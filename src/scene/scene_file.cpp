@@ -40,27 +40,32 @@ std::string_view linesPart(std::string_view bytes, size_t part, size_t parts) {
     return bytes.substr(begin, cut(part + 1) - begin);
 }
 
-// Only "O" and a tab can begin an object line (field 0 is exactly "O").
-bool mayBeObjectLine(std::string_view line) { return line.size() >= 2 && line[0] == 'O' && line[1] == '\t'; }
-
-// Parses the object lines among the lines of bytes into parsed, without
-// touching the state.
-void parseObjectLinesOf(std::string_view bytes, const std::string& projectFolder,
-                        std::vector<ParsedObjectLine>& parsed) {
+// The lines of bytes that are object lines: "O" and a tab begin them (field
+// 0 is exactly "O") and they hold at least 30 fields. Only these get a place
+// among the objects.
+std::vector<std::string_view> objectLinesOf(std::string_view bytes) {
     std::vector<std::string_view> lines;
     appendLinePieces(bytes, kSceneLinePiece, lines);
-    // Room for every line that can be an object line of 30 fields or more:
-    // never more than the objects such lines would give.
-    parsed.reserve(size_t(std::count_if(lines.begin(), lines.end(), [](std::string_view line) {
-        return line.size() >= size_t(kObjectLineMinFields) && mayBeObjectLine(line);
-    })));
-    std::string_view fields[kObjectLineFields];
-    ParsedObjectLine line;
-    for (const std::string_view text : lines) {
-        if (!mayBeObjectLine(text)) continue;  // cheap skip of headers and project lines
-        const size_t count = splitFieldViews(text, '\t', fields, std::size(fields));
-        if (parseObjectFields(fields, count, projectFolder, line)) parsed.push_back(std::move(line));
-    }
+    std::erase_if(lines, [](std::string_view line) {
+        return line.size() < size_t(kObjectLineMinFields) || line[0] != 'O' || line[1] != '\t' ||
+               countFields(line, '\t') < size_t(kObjectLineMinFields);
+    });
+    return lines;
+}
+
+// Runs read(part) for every part; a part that runs out of memory is the
+// reader's failure, so it is thrown again on this thread once all are done.
+template <class Read>
+void runParts(size_t parts, Read&& read) {
+    std::atomic<bool> outOfMemory{false};
+    runRenderTasks(int(parts), [&](int part) {
+        if (!readWithoutThrowing([&] {
+                read(size_t(part));
+                return true;
+            }))
+            outOfMemory = true;
+    });
+    if (outOfMemory) throw std::bad_alloc();
 }
 
 }  // namespace
@@ -68,31 +73,43 @@ void parseObjectLinesOf(std::string_view bytes, const std::string& projectFolder
 void parseObjectLines(EditorState& state, std::string_view bytes, std::vector<SceneObject>& out) {
     bytes = withoutTextFileMark(bytes);
     // Parsing reads only the lines and the project folder, so the parts of a
-    // large file are parsed at once; the models and textures the lines name
-    // are then loaded on this thread in file order, which gives every object,
-    // mesh and texture the index a line-by-line reading gives it.
+    // large file are parsed at once, every object straight into its place;
+    // the models and textures the lines name are then loaded on this thread
+    // in file order, which gives every object, mesh and texture the index a
+    // line-by-line reading gives it.
     const size_t parts = std::clamp<size_t>(bytes.size() / kBytesPerPart, 1, size_t(renderThreadCount()));
-    std::vector<std::vector<ParsedObjectLine>> parsed(parts);
-    std::atomic<bool> outOfMemory{false};
-    runRenderTasks(int(parts), [&](int part) {
-        if (!readWithoutThrowing([&] {
-                parseObjectLinesOf(linesPart(bytes, size_t(part), parts), state.projectFolder, parsed[size_t(part)]);
-                return true;
-            }))
-            outOfMemory = true;
-    });
-    // A part's failure is the reader's: its caller turns it into its own.
-    if (outOfMemory) throw std::bad_alloc();
-    size_t total = out.size();
-    for (const std::vector<ParsedObjectLine>& part : parsed) total += part.size();
-    out.reserve(total);
-    for (std::vector<ParsedObjectLine>& part : parsed) {
-        for (ParsedObjectLine& line : part) {
-            loadObjectLineFiles(state, line);
-            out.push_back(std::move(line.object));
+    std::vector<std::vector<std::string_view>> lines(parts);
+    runParts(parts, [&](size_t part) { lines[part] = objectLinesOf(linesPart(bytes, part, parts)); });
+    std::vector<size_t> first(parts + 1, out.size());  // where each part's objects go
+    for (size_t part = 0; part < parts; ++part) first[part + 1] = first[part] + lines[part].size();
+    out.resize(first[parts]);
+    std::vector<char> parsed(first[parts], 0);
+    std::vector<std::vector<std::pair<size_t, ObjectLineModel>>> models(parts);
+    runParts(parts, [&](size_t part) {
+        std::string_view fields[kObjectLineFields];
+        ObjectLineModel model;
+        for (size_t k = 0, at = first[part]; k < lines[part].size(); ++k, ++at) {
+            const size_t count = splitFieldViews(lines[part][k], '\t', fields, std::size(fields));
+            parsed[at] = parseObjectFields(fields, count, state.projectFolder, out[at], model);
+            if (parsed[at] && model.pending) models[part].emplace_back(at, std::move(model));
         }
-        part = {};  // freed as soon as it is taken over
+    });
+    // In file order: the loads, and the lines that were no object lines
+    // dropped.
+    size_t kept = first[0];
+    for (size_t part = 0; part < parts; ++part) {
+        auto model = models[part].begin();
+        for (size_t at = first[part]; at < first[part + 1]; ++at) {
+            if (!parsed[at]) continue;
+            const bool hasModel = model != models[part].end() && model->first == at;
+            if (hasModel || !out[at].texturePath.empty())
+                loadObjectLineFiles(state, out[at], hasModel ? model->second : ObjectLineModel());
+            if (hasModel) ++model;
+            if (kept != at) out[kept] = std::move(out[at]);
+            ++kept;
+        }
     }
+    out.resize(kept);
 }
 
 std::string objectFileBytes(const EditorState& state, std::initializer_list<std::string_view> header,
