@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -98,3 +99,17 @@ int renderThreadCount() { return pool().threads; }
 int editorThreadCount() { return std::clamp(int(std::thread::hardware_concurrency()), 1, 8); }
 
 void runRenderTasks(int count, const std::function<void(int)>& task) { pool().run(count, task); }
+
+void runRenderTasksRethrowing(int count, const std::function<void(int)>& task) {
+    std::mutex mutex;
+    std::exception_ptr first;
+    runRenderTasks(count, [&](int i) {
+        try {
+            task(i);
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (!first) first = std::current_exception();
+        }
+    });
+    if (first) std::rethrow_exception(first);
+}

@@ -14,3 +14,6 @@ int renderThreadCount();
 int editorThreadCount();
 // Runs task(i) for every i in [0, count); blocks until all have finished.
 void runRenderTasks(int count, const std::function<void(int)>& task);
+// The same for tasks that may throw: every task still runs (or throws), and
+// the first exception thrown is thrown again here once all have finished.
+void runRenderTasksRethrowing(int count, const std::function<void(int)>& task);

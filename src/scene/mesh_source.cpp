@@ -13,23 +13,15 @@ constexpr std::string_view kFilePrefix = "file:";
 
 }  // namespace
 
-void appendMeshSourceName(std::string& out, const EditorState& state, const SceneObject& object) {
-    const int index = object.meshIndex;
-    if (index >= 0 && index < kBuiltinMeshCount) {
-        out += kBuiltinSources[index];
-    } else if (index >= kBuiltinMeshCount && size_t(index) < state.meshSources.size() &&
-               !state.meshSources[size_t(index)].empty()) {
-        out += kFilePrefix;
-        out += relativePath(state.meshSources[size_t(index)], state.projectFolder);
-    } else {
-        out += kBuiltinSources[kMeshCube];
-    }
-}
+std::string_view builtinMeshSourceName(int index) { return kBuiltinSources[index]; }
 
 std::string meshSourceName(const EditorState& state, const SceneObject& object) {
-    std::string name;
-    appendMeshSourceName(name, state, object);
-    return name;
+    const int index = object.meshIndex;
+    if (index >= 0 && index < kBuiltinMeshCount) return std::string(kBuiltinSources[index]);
+    if (index >= kBuiltinMeshCount && size_t(index) < state.meshSources.size() &&
+        !state.meshSources[size_t(index)].empty())
+        return std::string(kFilePrefix) + relativePath(state.meshSources[size_t(index)], state.projectFolder);
+    return std::string(kBuiltinSources[kMeshCube]);
 }
 
 int meshSourceWithoutLoading(std::string_view text, const std::string& projectFolder, bool& isModel,

@@ -13,8 +13,8 @@
 // for a loaded model with a source; "builtin:Cube" for anything else (no
 // mesh, out of range, empty source).
 std::string meshSourceName(const EditorState& state, const SceneObject& object);
-// The same text appended to out.
-void appendMeshSourceName(std::string& out, const EditorState& state, const SceneObject& object);
+// "builtin:<name>" of a built-in mesh, 0 .. kBuiltinMeshCount - 1.
+std::string_view builtinMeshSourceName(int index);
 // A built-in name (exact, case-sensitive) gives its index; "file:<path>"
 // loads the model (path joined to projectFolder unless absolute) and gives its
 // index, or -1 with the loader's message; anything else gives 0 (Cube).

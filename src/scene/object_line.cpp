@@ -1,6 +1,7 @@
 #include "scene/object_line.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -79,30 +80,91 @@ bool plainDecimalFloat(std::string_view text, float& out) {
     return true;
 }
 
-// Six decimal digits of units below 1,000,000, zero-padded.
-void putSixDigits(char* at, uint32_t units) {
-    for (int i = 5; i >= 0; --i) {
-        at[i] = char('0' + units % 10);
-        units /= 10;
+constexpr auto kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[size_t(2 * i)] = char('0' + i / 10);
+        pairs[size_t(2 * i + 1)] = char('0' + i % 10);
     }
+    return pairs;
+}();
+
+void putTwoDigits(char* at, uint32_t value) { std::memcpy(at, &kDigitPairs[2 * value], 2); }
+
+// Room for any number the line holds: "%.6f" of -FLT_MAX is 47 characters.
+constexpr size_t kNumberRoom = 64;
+
+// Writes the "%.6f" text of value at `at` (kNumberRoom bytes of room) and
+// returns its end.
+char* putFloatField(char* at, float value) {
+    const uint32_t bits = std::bit_cast<uint32_t>(value);
+    const int exponent = int((bits >> 23) & 0xFFu);
+    // Below 2^40 the value times 10^6 is worked out exactly in 64 bits and
+    // rounded half to even, as the C conversion rounds; larger values and
+    // the non-finite ones are left to the library.
+    if (exponent >= 127 + 40) {
+        auto [end, error] = std::to_chars(at, at + kNumberRoom, value, std::chars_format::fixed, 6);
+        if (error == std::errc()) return end;
+        std::memcpy(at, "0.000000", 8);  // only a float beyond 1e57 could get here; never finite-written
+        return at + 8;
+    }
+    const uint64_t mantissa = exponent == 0 ? bits & 0x7FFFFFu : (bits & 0x7FFFFFu) | 0x800000u;
+    const int shift = exponent == 0 ? 149 : 150 - exponent;  // value = mantissa / 2^shift
+    uint64_t units = 0;                                      // value * 10^6, rounded
+    if (shift <= 0) {
+        units = (mantissa << -shift) * 1000000u;  // below 2^40 * 10^6 < 2^60
+    } else if (shift < 64) {
+        const uint64_t scaled = mantissa * 1000000u;  // below 2^44
+        units = scaled >> shift;
+        const uint64_t rest = scaled & ((uint64_t(1) << shift) - 1), half = uint64_t(1) << (shift - 1);
+        if (rest > half || (rest == half && (units & 1) != 0)) ++units;
+    }  // else below 2^44 / 2^64: rounds to 0
+    if (bits >> 31) *at++ = '-';  // -0.0 and tiny negatives keep their sign, as in C
+    const uint64_t whole = units / 1000000u;
+    uint32_t fraction = uint32_t(units % 1000000u);
+    if (whole < 10) *at++ = char('0' + whole);
+    else at = std::to_chars(at, at + kNumberRoom, whole).ptr;
+    *at++ = '.';
+    for (int pair = 2; pair >= 0; --pair) {
+        putTwoDigits(at + 2 * pair, fraction % 100);
+        fraction /= 100;
+    }
+    return at + 6;
 }
 
-void appendInt(std::string& out, int64_t value) {
-    char buffer[24];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    (void)error;
-    out.append(buffer, end);
-}
-
+// Builds one line in a small buffer of its own and hands it to out in a few
+// large appends rather than one per field.
 struct LineWriter {
+    explicit LineWriter(std::string& target) : out(target) {}
     std::string& out;
+    char buffer[1024];  // written before it is read
+    size_t used = 0;
+
+    void flush() {
+        out.append(buffer, used);
+        used = 0;
+    }
+    char* room(size_t n) {
+        if (used + n > sizeof buffer) flush();
+        return buffer + used;
+    }
     void text(std::string_view t) {
-        out += '\t';
-        appendSanitizedField(out, t);
+        // A long text goes to out directly, after what is buffered.
+        if (t.size() + 1 > sizeof buffer - kNumberRoom) {
+            room(sizeof buffer);
+            out += '\t';
+            appendSanitizedField(out, t);
+            return;
+        }
+        char* at = room(t.size() + 1);
+        *at++ = '\t';
+        for (const char c : t) *at++ = c == '\t' || c == '\n' || c == '\r' ? ' ' : c;
+        used += t.size() + 1;
     }
     void number(float v) {
-        out += '\t';
-        appendFloatField(out, v);
+        char* at = room(kNumberRoom + 1);
+        *at = '\t';
+        used = size_t(putFloatField(at + 1, v) - buffer);
     }
     void vec(const Vec3& v) {
         number(v.x);
@@ -110,13 +172,28 @@ struct LineWriter {
         number(v.z);
     }
     void integer(int64_t v) {
-        out += '\t';
-        appendInt(out, v);
+        char* at = room(kNumberRoom + 1);
+        *at = '\t';
+        used = size_t(std::to_chars(at + 1, at + 1 + kNumberRoom, v).ptr - buffer);
     }
-    void flag(bool b) { out += b ? "\t1" : "\t0"; }
+    void flag(bool b) {
+        char* at = room(2);
+        at[0] = '\t';
+        at[1] = b ? '1' : '0';
+        used += 2;
+    }
+    void raw(std::string_view t) {
+        if (t.size() > sizeof buffer) {
+            flush();
+            out += t;
+            return;
+        }
+        std::memcpy(room(t.size()), t.data(), t.size());
+        used += t.size();
+    }
     // Stored paths are relative to the project folder; an empty path stays empty.
     void path(const EditorState& state, const std::string& p) {
-        if (p.empty()) out += '\t';
+        if (p.empty()) raw("\t");
         else text(relativePath(p, state.projectFolder));
     }
 };
@@ -133,36 +210,8 @@ float clampField(float value, float lo, float hi) { return std::min(std::max(val
 }  // namespace
 
 void appendFloatField(std::string& out, float value) {
-    const uint32_t bits = std::bit_cast<uint32_t>(value);
-    const int exponent = int((bits >> 23) & 0xFFu);
-    // Below 2^40 the value times 10^6 is worked out exactly in 64 bits and
-    // rounded half to even, as the C conversion rounds; larger values and
-    // the non-finite ones are left to the library.
-    if (exponent >= 127 + 40) {
-        char buffer[64];
-        auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
-        if (error == std::errc()) out.append(buffer, end);
-        else out += "0.000000";  // only a float beyond 1e57 could get here; never finite-written
-        return;
-    }
-    const uint64_t mantissa = exponent == 0 ? bits & 0x7FFFFFu : (bits & 0x7FFFFFu) | 0x800000u;
-    const int shift = exponent == 0 ? 149 : 150 - exponent;  // value = mantissa / 2^shift
-    uint64_t units = 0;                                      // value * 10^6, rounded
-    if (shift <= 0) {
-        units = (mantissa << -shift) * 1000000u;  // below 2^40 * 10^6 < 2^60
-    } else if (shift < 64) {
-        const uint64_t scaled = mantissa * 1000000u;  // below 2^44
-        units = scaled >> shift;
-        const uint64_t rest = scaled & ((uint64_t(1) << shift) - 1), half = uint64_t(1) << (shift - 1);
-        if (rest > half || (rest == half && (units & 1) != 0)) ++units;
-    }  // else below 2^44 / 2^64: rounds to 0
-    char buffer[40];
-    char* at = buffer;
-    if (bits >> 31) *at++ = '-';  // -0.0 and tiny negatives keep their sign, as in C
-    at = std::to_chars(at, buffer + sizeof buffer, units / 1000000u).ptr;
-    *at++ = '.';
-    putSixDigits(at, uint32_t(units % 1000000u));
-    out.append(buffer, at + 6);
+    char buffer[kNumberRoom];
+    out.append(buffer, putFloatField(buffer, value));
 }
 
 void appendSanitizedField(std::string& out, std::string_view text) {
@@ -281,19 +330,20 @@ std::string formatObjectLine(const EditorState& state, const SceneObject& o) {
 }
 
 void writeObjectLine(const EditorState& state, std::string& out, const SceneObject& o) {
-    out += 'O';
-    LineWriter w{out};
+    LineWriter w(out);
+    w.raw("O");
     w.text(o.name);
     w.vec(o.position);
     w.vec(o.rotation);
     w.vec(o.scale);
     // A model path may hold a tab or a line break (legal in Linux file names);
     // sanitized, it can no longer split the line and shift every later field.
-    out += '\t';
-    const size_t mesh = out.size();
-    appendMeshSourceName(out, state, o);
-    for (size_t i = mesh; i < out.size(); ++i)
-        if (out[i] == '\t' || out[i] == '\n' || out[i] == '\r') out[i] = ' ';
+    if (o.meshIndex >= 0 && o.meshIndex < kBuiltinMeshCount) {
+        w.raw("\t");
+        w.raw(builtinMeshSourceName(o.meshIndex));
+    } else {
+        w.text(meshSourceName(state, o));
+    }
     w.flag(o.hasAnimation);
     w.integer(o.parentIndex);
     w.flag(o.isEntity);
@@ -312,11 +362,12 @@ void writeObjectLine(const EditorState& state, std::string& out, const SceneObje
     w.number(o.matte);
     w.number(o.gloss);
     w.flag(o.colorWheelOpen);
-    out += '\t';
+    std::string scripts;
     for (size_t i = 0; i < o.scripts.size(); ++i) {
-        if (i > 0) out += ';';
-        appendSanitizedField(out, o.scripts[i]);
+        if (i > 0) scripts += ';';
+        scripts += o.scripts[i];
     }
+    w.text(scripts);
     w.flag(o.hasCollision);
     w.flag(o.hasGravitation);
     w.flag(o.collisionExpanded);
@@ -346,7 +397,8 @@ void writeObjectLine(const EditorState& state, std::string& out, const SceneObje
     w.flag(o.textExpanded);
     w.text(o.text);
     w.number(o.textSize);
-    out += "\r\n";
+    w.raw("\r\n");
+    w.flush();
 }
 
 bool parseObjectFields(const std::string_view* f, size_t n, const std::string& projectFolder, SceneObject& o,

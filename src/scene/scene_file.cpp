@@ -1,9 +1,7 @@
 #include "scene/scene_file.h"
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
-#include <new>
 
 #include "core/paths.h"
 #include "core/project_io.h"
@@ -26,6 +24,10 @@ namespace {
 // Files up to this size are parsed on the calling thread alone; larger ones
 // in as many parts of at least this size as there are render threads.
 constexpr size_t kBytesPerPart = size_t(256) << 10;
+// The same for writing: up to this many objects on the calling thread alone.
+constexpr size_t kObjectsPerPart = 1024;
+// What an object line usually takes, to make room for many at once.
+constexpr size_t kLineBytesGuess = 384;
 
 // Part `part` of `parts` of the bytes, cut just after line ends, so that every
 // line lies in exactly one part and the parts in order hold every line.
@@ -53,21 +55,6 @@ std::vector<std::string_view> objectLinesOf(std::string_view bytes) {
     return lines;
 }
 
-// Runs read(part) for every part; a part that runs out of memory is the
-// reader's failure, so it is thrown again on this thread once all are done.
-template <class Read>
-void runParts(size_t parts, Read&& read) {
-    std::atomic<bool> outOfMemory{false};
-    runRenderTasks(int(parts), [&](int part) {
-        if (!readWithoutThrowing([&] {
-                read(size_t(part));
-                return true;
-            }))
-            outOfMemory = true;
-    });
-    if (outOfMemory) throw std::bad_alloc();
-}
-
 }  // namespace
 
 void parseObjectLines(EditorState& state, std::string_view bytes, std::vector<SceneObject>& out) {
@@ -79,13 +66,16 @@ void parseObjectLines(EditorState& state, std::string_view bytes, std::vector<Sc
     // line-by-line reading gives it.
     const size_t parts = std::clamp<size_t>(bytes.size() / kBytesPerPart, 1, size_t(renderThreadCount()));
     std::vector<std::vector<std::string_view>> lines(parts);
-    runParts(parts, [&](size_t part) { lines[part] = objectLinesOf(linesPart(bytes, part, parts)); });
+    runRenderTasksRethrowing(int(parts), [&](int part) {
+        lines[size_t(part)] = objectLinesOf(linesPart(bytes, size_t(part), parts));
+    });
     std::vector<size_t> first(parts + 1, out.size());  // where each part's objects go
     for (size_t part = 0; part < parts; ++part) first[part + 1] = first[part] + lines[part].size();
     out.resize(first[parts]);
     std::vector<char> parsed(first[parts], 0);
     std::vector<std::vector<std::pair<size_t, ObjectLineModel>>> models(parts);
-    runParts(parts, [&](size_t part) {
+    runRenderTasksRethrowing(int(parts), [&](int index) {
+        const size_t part = size_t(index);
         std::string_view fields[kObjectLineFields];
         ObjectLineModel model;
         for (size_t k = 0, at = first[part]; k < lines[part].size(); ++k, ++at) {
@@ -115,9 +105,22 @@ void parseObjectLines(EditorState& state, std::string_view bytes, std::vector<Sc
 std::string objectFileBytes(const EditorState& state, std::initializer_list<std::string_view> header,
                             const std::vector<SceneObject>& objects) {
     std::string bytes(kTextFileMark);
-    bytes.reserve(bytes.size() + 64 * header.size() + 384 * objects.size());
     for (const std::string_view line : header) appendTextLine(bytes, line);
-    for (const SceneObject& object : objects) writeObjectLine(state, bytes, object);
+    // Many objects are written in parts at once, the first straight after
+    // the header, the others into texts of their own appended in order.
+    const size_t parts = std::clamp<size_t>(objects.size() / kObjectsPerPart, 1, size_t(renderThreadCount()));
+    std::vector<std::string> text(parts);
+    runRenderTasksRethrowing(int(parts), [&](int index) {
+        const size_t part = size_t(index);
+        std::string& out = part == 0 ? bytes : text[part];
+        const size_t begin = objects.size() * part / parts, end = objects.size() * (part + 1) / parts;
+        out.reserve(out.size() + kLineBytesGuess * (end - begin));
+        for (size_t i = begin; i < end; ++i) writeObjectLine(state, out, objects[i]);
+    });
+    size_t total = bytes.size();
+    for (size_t part = 1; part < parts; ++part) total += text[part].size();
+    bytes.reserve(total);
+    for (size_t part = 1; part < parts; ++part) bytes += text[part];
     return bytes;
 }
 
