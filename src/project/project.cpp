@@ -67,9 +67,9 @@ void resetEditorForProjectChange(EditorState& state) {
 // ---------------------------------------------------------------------------
 // The project file
 
-std::string projectFileBytes(const EditorState& state, const std::string& folder) {
+std::string projectFileBytes(const EditorState& state, const std::string& folder, LineWriters writers) {
     const std::string scene = "CURRENT_SCENE\t" + relativePath(state.currentScenePath, folder);
-    return objectFileBytes(state, {"VIZORUROVO_PROJECT\t1", "FILES\tFiles", scene}, state.objects);
+    return objectFileBytes(state, {"VIZORUROVO_PROJECT\t1", "FILES\tFiles", scene}, state.objects, writers);
 }
 
 bool writeProjectFile(EditorState& state, const std::string& folder) {

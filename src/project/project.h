@@ -15,6 +15,7 @@
 
 #include "core/editor_state.h"
 #include "project/project_layout.h"
+#include "scene/scene_file.h"
 
 // Texts the project flows report.
 constexpr const char* kNotAProjectMessage = "Vybrana slozka neni VizoRurovo projekt.";
@@ -30,7 +31,8 @@ constexpr const char* kUnreadableSceneMessage = "Projekt nebyl otevren, scenu ne
 void resetEditorForProjectChange(EditorState& state);
 
 // The bytes of project.vorn for a project in folder.
-std::string projectFileBytes(const EditorState& state, const std::string& folder);
+std::string projectFileBytes(const EditorState& state, const std::string& folder,
+                             LineWriters writers = LineWriters::RenderThreads);
 // The scene a project file's bytes name: the first CURRENT_SCENE record,
 // resolved in the folder, when it lies inside the project; else empty.
 std::string namedScenePath(const std::string& folder, std::string_view bytes);

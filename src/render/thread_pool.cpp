@@ -12,6 +12,7 @@
 namespace {
 
 struct RenderPool {
+    std::mutex turnMutex;  // held by the caller whose job the workers serve
     std::mutex mutex;
     std::condition_variable wake;
     std::condition_variable done;
@@ -22,7 +23,7 @@ struct RenderPool {
     int busy = 0;          // workers still inside the current job
     unsigned generation = 0;
     bool stopping = false;
-    int threads = 1;
+    std::atomic<int> threads{1};
 
     ~RenderPool() { resize(0); }
 
@@ -59,6 +60,9 @@ struct RenderPool {
 
     void run(int taskCount, const std::function<void(int)>& fn) {
         if (taskCount <= 0) return;
+        // Callers on different threads take turns: the workers serve one job
+        // at a time.
+        std::lock_guard<std::mutex> turn(turnMutex);
         if (workers.empty() || taskCount == 1) {
             for (int i = 0; i < taskCount; ++i) fn(i);
             return;
@@ -89,6 +93,7 @@ RenderPool& pool() {
 void setRenderThreadCount(int count) {
     RenderPool& p = pool();
     count = std::clamp(count, 1, 64);
+    std::lock_guard<std::mutex> turn(p.turnMutex);
     if (count == p.threads) return;
     p.threads = count;
     p.resize(count - 1);

@@ -84,8 +84,9 @@ void parseObjectLines(EditorState& state, std::string_view bytes, std::vector<Sc
             if (parsed[at] && model.pending) models[part].emplace_back(at, std::move(model));
         }
     });
-    // In file order: the loads, and the lines that were no object lines
-    // dropped.
+    // In file order: the loads, and the objects closed up over any line the
+    // parser refused (it refuses none of the lines chosen above, whose test
+    // is its own, but a refused line must never leave an object behind).
     size_t kept = first[0];
     for (size_t part = 0; part < parts; ++part) {
         auto model = models[part].begin();
@@ -103,18 +104,20 @@ void parseObjectLines(EditorState& state, std::string_view bytes, std::vector<Sc
 }
 
 std::string objectFileBytes(const EditorState& state, std::initializer_list<std::string_view> header,
-                            const std::vector<SceneObject>& objects) {
+                            const std::vector<SceneObject>& objects, LineWriters writers) {
     std::string bytes(kTextFileMark);
+    bytes.reserve(bytes.size() + 64 * header.size() + kLineBytesGuess * objects.size());
     for (const std::string_view line : header) appendTextLine(bytes, line);
     // Many objects are written in parts at once, the first straight after
     // the header, the others into texts of their own appended in order.
-    const size_t parts = std::clamp<size_t>(objects.size() / kObjectsPerPart, 1, size_t(renderThreadCount()));
+    const size_t threads = writers == LineWriters::RenderThreads ? size_t(renderThreadCount()) : 1;
+    const size_t parts = std::clamp<size_t>(objects.size() / kObjectsPerPart, 1, threads);
     std::vector<std::string> text(parts);
     runRenderTasksRethrowing(int(parts), [&](int index) {
         const size_t part = size_t(index);
-        std::string& out = part == 0 ? bytes : text[part];
         const size_t begin = objects.size() * part / parts, end = objects.size() * (part + 1) / parts;
-        out.reserve(out.size() + kLineBytesGuess * (end - begin));
+        if (part > 0) text[part].reserve(kLineBytesGuess * (end - begin));
+        std::string& out = part == 0 ? bytes : text[part];
         for (size_t i = begin; i < end; ++i) writeObjectLine(state, out, objects[i]);
     });
     size_t total = bytes.size();
@@ -124,7 +127,9 @@ std::string objectFileBytes(const EditorState& state, std::initializer_list<std:
     return bytes;
 }
 
-std::string sceneFileBytes(const EditorState& state) { return objectFileBytes(state, {kSceneHeader}, state.objects); }
+std::string sceneFileBytes(const EditorState& state, LineWriters writers) {
+    return objectFileBytes(state, {kSceneHeader}, state.objects, writers);
+}
 
 bool writeSceneFile(const EditorState& state, const std::string& path, const std::string& within) {
     const std::string folder = parentPath(path);

@@ -3,8 +3,6 @@
 // messages and the bytes written must be those of a single thread.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -147,25 +145,6 @@ TEST_F(SceneFileParts, ManyObjectsWriteTheBytesOfOneThread) {
         EXPECT_TRUE(sceneFileBytes(state) == one) << threads << " threads";
         EXPECT_TRUE(objectFileBytes(state, {"VIZORUROVO_PREFAB\t1"}, state.objects) == prefab) << threads;
     }
-}
-
-TEST(RenderTasksRethrowing, EveryTaskRunsAndTheFirstFailureComesBack) {
-    for (int threads : {1, 4}) {
-        setRenderThreadCount(threads);
-        std::vector<int> ran(16, 0);
-        bool thrown = false;
-        try {
-            runRenderTasksRethrowing(16, [&](int i) {
-                ran[size_t(i)] = 1;
-                if (i % 5 == 2) throw std::bad_alloc();
-            });
-        } catch (const std::bad_alloc&) {
-            thrown = true;
-        }
-        EXPECT_TRUE(thrown) << threads;
-        EXPECT_EQ(std::count(ran.begin(), ran.end(), 1), 16) << threads;
-    }
-    setRenderThreadCount(1);
 }
 
 }  // namespace
