@@ -18,6 +18,10 @@ namespace {
 bool isCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Bytes are looked at eight at a time where the first byte of a word is its
+// least significant.
+constexpr bool kWordsAtOnce = std::endian::native == std::endian::little;
+
 // Base-10 leading integer with optional white space and sign, saturated to
 // the int64 range halves so that no digit string can overflow. False when no
 // digit starts the text.
@@ -45,6 +49,40 @@ uint64_t distanceFromHalfway(double value) {
     return low > 0x10000000u ? low - 0x10000000u : 0x10000000u - low;
 }
 
+// The digits of the text the writer gives every float, -?d{1,9}\.d{6},
+// without the point, when the text has that form. The last whole digit, the
+// point and the six decimals are read as one word of eight bytes.
+bool sixDecimals(std::string_view text, uint64_t& digits) {
+    const size_t n = text.size();
+    if constexpr (!kWordsAtOnce) return false;
+    if (n < 8 || text[n - 7] != '.') return false;
+    const size_t sign = text[0] == '-' ? 1 : 0;
+    const size_t lead = n - 8 - sign;  // whole digits before the last one
+    if (n - 7 - sign < 1 || lead > 8) return false;
+    uint64_t word;
+    std::memcpy(&word, text.data() + n - 8, 8);
+    word = (word & ~uint64_t(0xFF00)) | 0x3000;  // the point read as a 0
+    // Every byte a digit: its high nibble 3 and its low nibble below 10.
+    if (((word & 0xF0F0F0F0F0F0F0F0ull) | (((word + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) >> 4)) !=
+        0x3333333333333333ull)
+        return false;
+    // The eight digits as one number, the first byte the most significant.
+    uint64_t v = word - 0x3030303030303030ull;
+    v = v * 10 + (v >> 8);
+    v = (((v & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+         (((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+        32;
+    // v is the last whole digit times 10^7 plus the decimals.
+    const uint64_t last = v / 10000000u, fraction = v % 10000000u;
+    uint64_t whole = 0;
+    for (size_t i = sign; i < sign + lead; ++i) {
+        if (!isDigit(text[i])) return false;
+        whole = whole * 10 + uint64_t(text[i] - '0');
+    }
+    digits = (whole * 10 + last) * 1000000u + fraction;
+    return true;
+}
+
 // The float of a plain decimal text, -?digits(.digits)? and nothing else, as
 // the C conversion gives it (correctly rounded), worked out in doubles. With
 // at most 15 digits the digits are an exact double d, and the value is d /
@@ -54,21 +92,24 @@ uint64_t distanceFromHalfway(double value) {
 // exactly rounded quotient d / 10^k decides unless it is halfway itself.
 // False then, and for every other form of text.
 bool plainDecimalFloat(std::string_view text, float& out) {
-    size_t at = text.starts_with('-') ? 1 : 0;
-    const size_t whole = at;
+    const bool negative = text.starts_with('-');
     uint64_t digits = 0;
-    for (; at < text.size() && isDigit(text[at]); ++at) digits = digits * 10 + uint64_t(text[at] - '0');
-    size_t count = at - whole;
-    size_t decimals = 0;
-    if (count == 0) return false;
-    if (at < text.size() && text[at] == '.') {
-        const size_t fraction = ++at;
+    size_t decimals = 6;
+    if (!sixDecimals(text, digits)) {
+        size_t at = negative ? 1 : 0;
         for (; at < text.size() && isDigit(text[at]); ++at) digits = digits * 10 + uint64_t(text[at] - '0');
-        decimals = at - fraction;
-        if (decimals == 0) return false;
-        count += decimals;
+        size_t count = at - (negative ? 1 : 0);
+        decimals = 0;
+        if (count == 0) return false;
+        if (at < text.size() && text[at] == '.') {
+            const size_t fraction = ++at;
+            for (; at < text.size() && isDigit(text[at]); ++at) digits = digits * 10 + uint64_t(text[at] - '0');
+            decimals = at - fraction;
+            if (decimals == 0) return false;
+            count += decimals;
+        }
+        if (at != text.size() || count > 15) return false;
     }
-    if (at != text.size() || count > 15) return false;
     // The value is 0 or at least 1e-15, well inside the normal floats.
     double value = double(digits) * kTenths[decimals];
     if (distanceFromHalfway(value) <= 4) {
@@ -76,7 +117,7 @@ bool plainDecimalFloat(std::string_view text, float& out) {
         if (distanceFromHalfway(value) == 0) return false;
     }
     const float magnitude = float(value);
-    out = whole == 1 ? -magnitude : magnitude;
+    out = negative ? -magnitude : magnitude;
     return true;
 }
 
@@ -229,8 +270,6 @@ std::string sanitizeField(std::string_view text) {
 
 namespace {
 
-constexpr bool kWordsAtOnce = std::endian::native == std::endian::little;
-
 // The high bit of every byte of word that equals separator: the zero bytes of
 // the word XOR a word of separators, found exactly (no carry crosses a byte).
 uint64_t separatorBytes(const char* at, char separator) {
@@ -273,7 +312,10 @@ size_t splitFieldViews(std::string_view line, char separator, std::string_view* 
 size_t countFields(std::string_view line, char separator) {
     size_t count = 1, i = 0;
     if constexpr (kWordsAtOnce) {
-        for (; i + 8 <= line.size(); i += 8) count += size_t(std::popcount(separatorBytes(line.data() + i, separator)));
+        // One high bit per separator byte: shifted to the low bits and
+        // summed into the top byte by one multiplication (at most 8).
+        for (; i + 8 <= line.size(); i += 8)
+            count += size_t(((separatorBytes(line.data() + i, separator) >> 7) * 0x0101010101010101ull) >> 56);
     }
     for (; i < line.size(); ++i) count += line[i] == separator;
     return count;
