@@ -447,7 +447,6 @@ bool parseObjectFields(const std::string_view* f, size_t n, const std::string& p
                        ObjectLineModel& model) {
     if (n < size_t(kObjectLineMinFields) || f[0] != "O") return false;
 
-    o = SceneObject();
     model.path.clear();
     auto number = [&](size_t i, float fallback) { return parseFloatField(f[i], fallback); };
     auto integer = [&](size_t i, int fallback) { return parseIntField(f[i], fallback); };
