@@ -309,15 +309,15 @@ size_t splitFieldViews(std::string_view line, char separator, std::string_view* 
     return count + 1;
 }
 
-size_t countFields(std::string_view line, char separator) {
+size_t countFields(std::string_view line, char separator, size_t enough) {
     size_t count = 1, i = 0;
     if constexpr (kWordsAtOnce) {
         // One high bit per separator byte: shifted to the low bits and
         // summed into the top byte by one multiplication (at most 8).
-        for (; i + 8 <= line.size(); i += 8)
+        for (; i + 8 <= line.size() && count < enough; i += 8)
             count += size_t(((separatorBytes(line.data() + i, separator) >> 7) * 0x0101010101010101ull) >> 56);
     }
-    for (; i < line.size(); ++i) count += line[i] == separator;
+    for (; i < line.size() && count < enough; ++i) count += line[i] == separator;
     return count;
 }
 

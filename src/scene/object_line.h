@@ -8,6 +8,7 @@
 // are stored relative to the project folder.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,8 +31,9 @@ void splitFieldViews(std::string_view line, char separator, std::vector<std::str
 // The same into a fixed array: the first keep pieces are put in out, and the
 // number of all pieces is returned.
 size_t splitFieldViews(std::string_view line, char separator, std::string_view* out, size_t keep);
-// The number of pieces splitFields gives.
-size_t countFields(std::string_view line, char separator);
+// The number of pieces splitFields gives, counted only until there are
+// enough of them (the count may then pass enough by a few).
+size_t countFields(std::string_view line, char separator, size_t enough = SIZE_MAX);
 
 // The object's line without its line end.
 std::string formatObjectLine(const EditorState& state, const SceneObject& object);

@@ -50,7 +50,7 @@ std::vector<std::string_view> objectLinesOf(std::string_view bytes) {
     appendLinePieces(bytes, kSceneLinePiece, lines);
     std::erase_if(lines, [](std::string_view line) {
         return line.size() < size_t(kObjectLineMinFields) || line[0] != 'O' || line[1] != '\t' ||
-               countFields(line, '\t') < size_t(kObjectLineMinFields);
+               countFields(line, '\t', kObjectLineMinFields) < size_t(kObjectLineMinFields);
     });
     return lines;
 }

@@ -278,6 +278,10 @@ TEST(SplitFields, EveryFormGivesThePlainPieces) {
         }
         ASSERT_EQ(splitFields(line, '\t'), plain);
         ASSERT_EQ(countFields(line, '\t'), plain.size());
+        const size_t enough = rng() % 12;
+        const size_t counted = countFields(line, '\t', enough);
+        ASSERT_EQ(counted >= enough, plain.size() >= enough);
+        ASSERT_LE(counted, plain.size());
         std::vector<std::string_view> views;
         splitFieldViews(line, '\t', views);
         ASSERT_EQ(std::vector<std::string>(views.begin(), views.end()), plain);
