@@ -447,6 +447,10 @@ bool parseObjectFields(const std::string_view* f, size_t n, const std::string& p
                        ObjectLineModel& model) {
     if (n < size_t(kObjectLineMinFields) || f[0] != "O") return false;
 
+    // Written whole before any field: an object built on another thread (the
+    // reader makes room for many at once) then reaches this thread's cache
+    // in one sweep instead of line by line as the fields are filled.
+    o = SceneObject();
     model.path.clear();
     auto number = [&](size_t i, float fallback) { return parseFloatField(f[i], fallback); };
     auto integer = [&](size_t i, int fallback) { return parseIntField(f[i], fallback); };

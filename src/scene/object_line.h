@@ -49,12 +49,11 @@ bool parseObjectLine(EditorState& state, const std::vector<std::string>& fields,
 
 // parseObjectLine in two steps, so that many lines can be parsed at once and
 // their files loaded afterwards in file order, with the very same results.
-// The first step reads only the fields and the project folder: it fills a
-// default-constructed object (which the caller provides, so that none is
-// built twice), while the model a "file:" mesh names is left in model and
-// the texture in the object's texturePath, both unloaded. It takes a line of
-// count fields of which only the first min(count, kObjectLineFields) are
-// given (no later field is read).
+// The first step reads only the fields and the project folder: the object
+// is reset and filled, while the model a "file:" mesh names is left in
+// model and the texture in the object's texturePath, both unloaded. The
+// first step takes a line of count fields of which only the first
+// min(count, kObjectLineFields) are given (no later field is read).
 struct ObjectLineModel {
     bool pending = false;  // path is to be loaded as the object's mesh
     std::string path;
