@@ -12,6 +12,10 @@
 constexpr size_t kTextFileBudget = size_t(256) << 20;  // scenes, prefabs, project.vorn, blueprints, lists
 constexpr size_t kModelFileBudget = size_t(1) << 30;   // OBJ text, within the vertex and face limits
 
+// The byte-order mark that starts every text file the editor writes.
+constexpr std::string_view kTextFileMark = "\xEF\xBB\xBF";
+// Appends one line and its CR LF to the bytes of a text file.
+void appendTextLine(std::string& bytes, std::string_view line);
 // The bytes of a text file: the mark, then every line followed by CR LF.
 std::string textFileBytes(const std::vector<std::string>& lines);
 // Writes textFileBytes safely. False when anything failed. Files of a project
@@ -28,6 +32,14 @@ std::vector<std::string> splitTextLines(const std::string& bytes);
 // one), and every piece is a line of its own. The mark is skipped and line
 // ends are removed from every piece.
 std::vector<std::string> splitLinePieces(std::string_view bytes, size_t pieceCodePoints);
+// The same pieces as views into bytes, which must outlive them.
+std::vector<std::string_view> linePieceViews(std::string_view bytes, size_t pieceCodePoints);
+// The bytes after the mark, when they begin with it.
+std::string_view withoutTextFileMark(std::string_view bytes);
+// The pieces of bytes that hold whole lines (the mark already removed)
+// appended to pieces: the lines of a file can be cut at any line end and
+// their pieces found part by part.
+void appendLinePieces(std::string_view bytes, size_t pieceCodePoints, std::vector<std::string_view>& pieces);
 // The whole file as bytes: only a regular file of at most budget bytes, read
 // without ever waiting on a FIFO (platformReadFile). False otherwise, with
 // bytes unchanged.

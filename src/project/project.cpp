@@ -67,34 +67,29 @@ void resetEditorForProjectChange(EditorState& state) {
 // ---------------------------------------------------------------------------
 // The project file
 
-std::vector<std::string> projectFileLines(const EditorState& state, const std::string& folder) {
-    std::vector<std::string> lines;
-    lines.reserve(state.objects.size() + 3);
-    lines.push_back("VIZORUROVO_PROJECT\t1");
-    lines.push_back("FILES\tFiles");
-    lines.push_back("CURRENT_SCENE\t" + relativePath(state.currentScenePath, folder));
-    for (const SceneObject& object : state.objects) writeObjectLine(state, lines, object);
-    return lines;
+std::string projectFileBytes(const EditorState& state, const std::string& folder, LineWriters writers) {
+    const std::string scene = "CURRENT_SCENE\t" + relativePath(state.currentScenePath, folder);
+    return objectFileBytes(state, {"VIZORUROVO_PROJECT\t1", "FILES\tFiles", scene}, state.objects, writers);
 }
 
 bool writeProjectFile(EditorState& state, const std::string& folder) {
     ensureFolder(folder);
     // project.vorn itself may be a link: it is written only where it really
     // lies inside the project folder.
-    return writeTextFileWithin(folder, joinPath(folder, kProjectFileName), projectFileLines(state, folder));
+    return writeFileWithin(folder, joinPath(folder, kProjectFileName), projectFileBytes(state, folder));
 }
-
 
 // The scene project.vorn names: the first CURRENT_SCENE record, resolved in
 // the folder, when it lies inside the project (neither ".." nor a link may
 // lead a later save out of it). Empty when it names none.
-std::string namedScenePath(const std::string& folder, const std::string& projectFileBytes) {
+std::string namedScenePath(const std::string& folder, std::string_view bytes) {
     // Every piece of an over-long line is a line of its own, so a later piece
     // may be the CURRENT_SCENE record.
-    for (const std::string& line : splitLinePieces(projectFileBytes, kProjectLinePiece)) {
-        const std::vector<std::string> fields = splitFields(line, '\t');
+    std::vector<std::string_view> fields;
+    for (const std::string_view line : linePieceViews(bytes, kProjectLinePiece)) {
+        splitFieldViews(line, '\t', fields);
         if (fields.size() < 2 || fields[0] != "CURRENT_SCENE") continue;
-        const std::string scenePath = resolveInFolder(folder, fields[1]);
+        const std::string scenePath = resolveInFolder(folder, std::string(fields[1]));
         if (!isWithinFolder(fullPath(scenePath), fullPath(folder)) || !liesWithin(scenePath, folder)) return {};
         return scenePath;
     }

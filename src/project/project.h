@@ -10,10 +10,12 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/editor_state.h"
 #include "project/project_layout.h"
+#include "scene/scene_file.h"
 
 // Texts the project flows report.
 constexpr const char* kNotAProjectMessage = "Vybrana slozka neni VizoRurovo projekt.";
@@ -28,11 +30,12 @@ constexpr const char* kUnreadableSceneMessage = "Projekt nebyl otevren, scenu ne
 // into the old scene or file list. Paths and the scene are the caller's.
 void resetEditorForProjectChange(EditorState& state);
 
-// The lines of project.vorn for a project in folder.
-std::vector<std::string> projectFileLines(const EditorState& state, const std::string& folder);
+// The bytes of project.vorn for a project in folder.
+std::string projectFileBytes(const EditorState& state, const std::string& folder,
+                             LineWriters writers = LineWriters::RenderThreads);
 // The scene a project file's bytes name: the first CURRENT_SCENE record,
 // resolved in the folder, when it lies inside the project; else empty.
-std::string namedScenePath(const std::string& folder, const std::string& projectFileBytes);
+std::string namedScenePath(const std::string& folder, std::string_view bytes);
 // Writes folder/project.vorn safely (header, CURRENT_SCENE, the object lines).
 bool writeProjectFile(EditorState& state, const std::string& folder);
 // Loads the scene the project file names, or else the objects stored in the

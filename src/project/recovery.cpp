@@ -190,13 +190,14 @@ RecoverySnapshot takeRecoverySnapshot(const EditorState& state) {
 bool writeRecoveryCopy(const RecoverySnapshot& snapshot, const std::string& folder) {
     if (folder.empty() || !ensureFolder(folder)) return false;
     // The lines come from the same writers as a save; they read only the
-    // project folder and the objects of the record.
+    // project folder and the objects of the record. This thread writes them
+    // itself: the render threads belong to the frame loop.
     auto lines = std::make_unique<EditorState>();
     lines->projectFolder = snapshot.projectFolder;
     lines->currentScenePath = snapshot.currentScenePath;
     lines->objects = snapshot.objects;
-    const std::string sceneBytes = textFileBytes(sceneLinesOf(*lines));
-    const std::string projectBytes = textFileBytes(projectFileLines(*lines, snapshot.projectFolder));
+    const std::string sceneBytes = sceneFileBytes(*lines, LineWriters::CallingThread);
+    const std::string projectBytes = projectFileBytes(*lines, snapshot.projectFolder, LineWriters::CallingThread);
     lines.reset();
 
     Marker previous;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -11,6 +12,7 @@
 namespace {
 
 struct RenderPool {
+    std::mutex turnMutex;  // held by the caller whose job the workers serve
     std::mutex mutex;
     std::condition_variable wake;
     std::condition_variable done;
@@ -21,7 +23,7 @@ struct RenderPool {
     int busy = 0;          // helpers still inside the current job
     unsigned generation = 0;
     bool stopping = false;
-    int helpers = 0;       // workers taking part in the next job, besides the calling thread
+    std::atomic<int> helpers{0};  // workers taking part in render jobs, besides the calling thread
     int jobHelpers = 0;    // workers taking part in the current job
 
     ~RenderPool() {
@@ -56,29 +58,40 @@ struct RenderPool {
         }
     }
 
-    // Called between jobs only, from the thread that runs them.
-    void setHelpers(int wanted) {
+    // With the turn held: at least wanted workers exist.
+    void grow(int wanted) {
         std::lock_guard<std::mutex> lock(mutex);
         while (int(workers.size()) < wanted) {
             const int index = int(workers.size());
             workers.emplace_back([this, index, seen = generation] { workerLoop(index, seen); });
         }
+    }
+
+    void setHelpers(int wanted) {
+        std::lock_guard<std::mutex> turn(turnMutex);
+        grow(wanted);
         helpers = wanted;
     }
 
-    void run(int taskCount, const std::function<void(int)>& fn) {
+    // A job on the calling thread and jobHelperCount workers (the render
+    // count when negative). Callers on different threads take turns: the
+    // workers serve one job at a time.
+    void run(int taskCount, const std::function<void(int)>& fn, int jobHelperCount = -1) {
         if (taskCount <= 0) return;
-        if (helpers == 0 || taskCount == 1) {
+        std::lock_guard<std::mutex> turn(turnMutex);
+        const int wanted = jobHelperCount < 0 ? helpers.load() : std::min(jobHelperCount, taskCount - 1);
+        if (wanted <= 0 || taskCount == 1) {
             for (int i = 0; i < taskCount; ++i) fn(i);
             return;
         }
+        grow(wanted);
         {
             std::lock_guard<std::mutex> lock(mutex);
             task = &fn;
             count = taskCount;
             next.store(0);
-            busy = helpers;
-            jobHelpers = helpers;
+            busy = wanted;
+            jobHelpers = wanted;
             ++generation;
         }
         wake.notify_all();
@@ -100,4 +113,23 @@ void setRenderThreadCount(int count) { pool().setHelpers(std::clamp(count, 1, kM
 
 int renderThreadCount() { return pool().helpers + 1; }
 
+int fileThreadCount() { return std::clamp(int(std::thread::hardware_concurrency()), 1, 8); }
+
 void runRenderTasks(int count, const std::function<void(int)>& task) { pool().run(count, task); }
+
+void runRenderTasksRethrowing(int count, const std::function<void(int)>& task) {
+    std::mutex mutex;
+    std::exception_ptr first;
+    pool().run(
+        count,
+        [&](int i) {
+            try {
+                task(i);
+            } catch (...) {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (!first) first = std::current_exception();
+            }
+        },
+        fileThreadCount() - 1);
+    if (first) std::rethrow_exception(first);
+}

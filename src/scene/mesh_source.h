@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "core/editor_state.h"
 
@@ -12,7 +13,14 @@
 // for a loaded model with a source; "builtin:Cube" for anything else (no
 // mesh, out of range, empty source).
 std::string meshSourceName(const EditorState& state, const SceneObject& object);
+// "builtin:<name>" of a built-in mesh, 0 .. kBuiltinMeshCount - 1.
+std::string_view builtinMeshSourceName(int index);
 // A built-in name (exact, case-sensitive) gives its index; "file:<path>"
 // loads the model (path joined to projectFolder unless absolute) and gives its
 // index, or -1 with the loader's message; anything else gives 0 (Cube).
-int parseMeshSource(EditorState& state, const std::string& text);
+int parseMeshSource(EditorState& state, std::string_view text);
+// The same without loading anything: a built-in name gives its index and
+// anything else but "file:" 0; "file:<path>" gives -1 with isModel set and
+// the model's full path in modelPath, for parseMeshSource or a later load.
+int meshSourceWithoutLoading(std::string_view text, const std::string& projectFolder, bool& isModel,
+                             std::string& modelPath);

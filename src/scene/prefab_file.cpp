@@ -24,11 +24,7 @@ bool writePrefabLines(const EditorState& state, const std::string& path, const s
                       const std::string& within) {
     const std::string folder = parentPath(path);
     if (!folder.empty() && !ensureFolderWithin(within, folder)) return false;
-    std::vector<std::string> lines;
-    lines.reserve(objects.size() + 1);
-    lines.emplace_back(kPrefabHeader);
-    for (const SceneObject& object : objects) writeObjectLine(state, lines, object);
-    return writeTextFileWithin(within, path, lines);
+    return writeFileWithin(within, path, objectFileBytes(state, {kPrefabHeader}, objects));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // the prefab files, which hold the same object lines under another header.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,8 +20,17 @@ constexpr size_t kSceneLinePiece = 8191;
 // project's folder; see core/project_io.h). False when nothing could be
 // written.
 bool writeSceneFile(const EditorState& state, const std::string& path, const std::string& within);
-// The lines writeSceneFile writes: the header, then every object's line.
-std::vector<std::string> sceneLinesOf(const EditorState& state);
+// Who writes the lines of a file of many objects: the render threads (for
+// the frame loop's thread) or the calling thread alone (for a thread of its
+// own, which should not wait for a frame to be drawn). The bytes are the same.
+enum class LineWriters { RenderThreads, CallingThread };
+// The bytes writeSceneFile writes: the header, then every object's line.
+std::string sceneFileBytes(const EditorState& state, LineWriters writers = LineWriters::RenderThreads);
+// The bytes of a file of object lines in the text-file convention: the
+// header lines, then the line of every object in order.
+std::string objectFileBytes(const EditorState& state, std::initializer_list<std::string_view> header,
+                            const std::vector<SceneObject>& objects,
+                            LineWriters writers = LineWriters::RenderThreads);
 // Replaces the scene with the file's objects. The mesh library and textures
 // are rebuilt first (as for the basic template) and models and textures the
 // lines name are loaded again; a file without any object line gives the

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "scene/object_line.h"
@@ -254,6 +257,39 @@ TEST(SplitFields, KeepsEmptyPieces) {
     };
     for (const Case& c : cases) EXPECT_EQ(splitFields(c.line, '\t'), c.pieces) << c.line;
     EXPECT_EQ(sanitizeField("a\tb\nc\rd"), "a b c d");
+}
+
+// The cuts are found eight bytes at a time: lines of every length with
+// separators at every place, bytes of every value beside them, against a
+// plain walk over the characters; and the fixed array keeps only its first
+// pieces while counting them all.
+TEST(SplitFields, EveryFormGivesThePlainPieces) {
+    std::mt19937 rng(99);
+    for (int round = 0; round < 3000; ++round) {
+        std::string line(size_t(rng() % 90), 'x');
+        for (char& c : line) {
+            const unsigned pick = rng() % 6;
+            c = pick == 0 ? '\t' : pick == 1 ? char(rng() % 256) : pick == 2 ? char(0x89) : 'a';
+        }
+        std::vector<std::string> plain(1);
+        for (const char c : line) {
+            if (c == '\t') plain.emplace_back();
+            else plain.back() += c;
+        }
+        ASSERT_EQ(splitFields(line, '\t'), plain);
+        ASSERT_EQ(countFields(line, '\t'), plain.size());
+        const size_t enough = rng() % 12;
+        const size_t counted = countFields(line, '\t', enough);
+        ASSERT_EQ(counted >= enough, plain.size() >= enough);
+        ASSERT_LE(counted, plain.size());
+        std::vector<std::string_view> views;
+        splitFieldViews(line, '\t', views);
+        ASSERT_EQ(std::vector<std::string>(views.begin(), views.end()), plain);
+        std::string_view first[5];
+        const size_t count = splitFieldViews(line, '\t', first, std::size(first));
+        ASSERT_EQ(count, plain.size());
+        for (size_t i = 0; i < std::min(count, std::size(first)); ++i) ASSERT_EQ(first[i], plain[i]);
+    }
 }
 
 }  // namespace
