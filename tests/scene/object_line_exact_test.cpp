@@ -124,22 +124,11 @@ TEST_F(ObjectLineExact, AwkwardObjectsWriteTheirExactLines) {
     }
 }
 
-// The default Box line with some fields replaced, cut or extended to n fields.
-const std::vector<std::string> kBox = {
-    "O", "Box",
-    "0.000000", "0.000000", "0.000000", "0.000000", "0.000000", "0.000000",
-    "1.000000", "1.000000", "1.000000",
-    "builtin:Cube", "0", "-1", "0", "0", "0", "1", "0", "1", "1", "1", "1", "0", "1.000000",
-    "0", "12897614", "0.720000", "0.180000", "0", "",
-    "0", "0", "1", "1", "0.000000", "9.800000", "0", "1", "0", "",
-    "0", "1", "1.000000", "0.050000", "0.000000", "0.000000", "0.000000", "1",
-    "", "", "", "",
-    "1", "0", "2957849", "1.000000", "0", "1", "Text", "18.000000",
-};
+// The default Box line (kBoxFields) with some fields replaced, cut or extended to n fields.
 using FieldTexts = std::vector<std::pair<size_t, std::string>>;
 
 std::vector<std::string> boxWith(size_t n, const FieldTexts& set) {
-    std::vector<std::string> fields = kBox;
+    std::vector<std::string> fields = kBoxFields;
     fields.resize(n);
     for (const auto& [i, text] : set) fields[i] = text;
     return fields;

@@ -9,9 +9,23 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "core/editor_state.h"
 #include "scene/mesh_library.h"
+
+// The default object named Box, field by field, as the current writer puts it.
+inline const std::vector<std::string> kBoxFields = {
+    "O", "Box",
+    "0.000000", "0.000000", "0.000000", "0.000000", "0.000000", "0.000000",
+    "1.000000", "1.000000", "1.000000",
+    "builtin:Cube", "0", "-1", "0", "0", "0", "1", "0", "1", "1", "1", "1", "0", "1.000000",
+    "0", "12897614", "0.720000", "0.180000", "0", "",
+    "0", "0", "1", "1", "0.000000", "9.800000", "0", "1", "0", "",
+    "0", "1", "1.000000", "0.050000", "0.000000", "0.000000", "0.000000", "1",
+    "", "", "", "",
+    "1", "0", "2957849", "1.000000", "0", "1", "Text", "18.000000",
+};
 
 class SceneFileTest : public ::testing::Test {
 protected:
