@@ -277,11 +277,12 @@ void findBandEntries(ScenePlan& plan, int line) {
     } while (stepLine2D(walk));
 }
 
-// Bands of rows handed to the render threads: several per thread so that
-// a band that turns out slower than its estimate does not hold up the rest.
+// Bands of rows handed to the render threads: one per thread. The bands
+// are cut to equal measured times, and every further band would set up
+// again each triangle that crosses into it.
 int bandCount(int rows, int threads) {
     if (threads <= 1) return 1;
-    return std::clamp(rows / 8, 1, threads * 3);
+    return std::clamp(rows / 8, 1, threads);
 }
 
 // The time each row took in the frames before, kept by playPlan: the
