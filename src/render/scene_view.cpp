@@ -55,6 +55,17 @@ struct MeshJob {
     PreparedMesh prepared;
 };
 
+// The time each row took in the plan's frames before, kept by playPlan: the
+// bands of the next frame are cut so that each takes an equal share. Each
+// band's time is spread evenly over its rows, and blended with what the row
+// had, so a row's figure follows the scene within a few frames.
+struct RowTimes {
+    std::vector<float> perRow;  // per row of the frame; empty until measured
+    std::vector<double> band;   // this frame's time per band, summed over its runs
+    int height = -1;
+    Rect viewport;
+};
+
 struct ScenePlan {
     std::vector<SceneOp> ops;
     std::vector<MeshJob> meshes;  // the first meshCount are this frame's; the rest keep their storage
@@ -65,6 +76,7 @@ struct ScenePlan {
     std::vector<LineWalk> bandEntries;
     std::vector<char> entersBand;
     RowBands bands;  // the rows of each band, made by playPlan
+    RowTimes rowTimes;
     // Set once mesh k (k < meshCount) is prepared and binned, or the band
     // entries of line k - meshCount are found: bands may start before all are.
     std::unique_ptr<std::atomic<int>[]> ready;
@@ -285,16 +297,6 @@ int bandCount(int rows, int threads) {
     return std::clamp(rows / 8, 1, threads);
 }
 
-// The time each row took in the frames before, kept by playPlan: the
-// bands of the next frame are cut so that each takes an equal share. Each
-// band's time is spread evenly over its rows, and blended with what the row
-// had, so a row's figure follows the scene within a few frames.
-struct RowTimes {
-    std::vector<float> perRow;  // per row of the frame; empty until measured
-    std::vector<double> band;   // this frame's time per band, summed over its runs
-    int height = -1;
-    Rect viewport;
-};
 
 void cutBandsByRowTimes(ScenePlan& plan, RowTimes& times, int height, int first, int last, int bands) {
     if (times.height != height || !(times.viewport == plan.viewport)) {
@@ -330,10 +332,7 @@ void playPlan(FrameBuffer& fb, ScenePlan& plan) {
     const int first = std::clamp(plan.viewport.top, 0, fb.height);
     const int last = std::clamp(plan.viewport.bottom, first, fb.height);
     const int bands = bandCount(last - first, threads);
-    // The caller's own: a thread_local named inside the tasks would be each
-    // worker's.
-    thread_local RowTimes callerTimes;
-    RowTimes& times = callerTimes;
+    RowTimes& times = plan.rowTimes;
     // Plays ops [from, to) band by band, timing each band's own work.
     const auto playBand = [&fb, &plan, &times, bands](size_t from, size_t to, int band) {
         const auto start = std::chrono::steady_clock::now();
