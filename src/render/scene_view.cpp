@@ -19,6 +19,7 @@
 #include "render/camera.h"
 #include "render/draw_helpers.h"
 #include "render/rasterizer.h"
+#include "render/store_choice.h"
 #include "render/thread_choice.h"
 #include "render/thread_pool.h"
 
@@ -77,6 +78,9 @@ struct ScenePlan {
     std::vector<char> entersBand;
     RowBands bands;  // the rows of each band, made by playPlan
     RowTimes rowTimes;
+    StoreChoice clearStores;
+    bool streamClear = true;           // this frame's clear streams
+    std::vector<double> clearSeconds;  // this frame's clear time per band
     // Set once mesh k (k < meshCount) is prepared and binned, or the band
     // entries of line k - meshCount are found: bands may start before all are.
     std::unique_ptr<std::atomic<int>[]> ready;
@@ -131,27 +135,44 @@ struct ScenePlan {
     }
 };
 
-// Fills n words with one value, sixteen bytes per store. The clear writes
-// the whole frame once and reads none of it, so the aligned middle goes
-// around the cache (streaming stores; playRows fences after the clear).
-void fillWords(uint32_t* out, size_t n, uint32_t value) {
+// Fill n words with one value, sixteen bytes per store. The clear writes
+// the frame once and reads none of it, so the aligned middle may go around
+// the cache (streaming stores; the clear fences after them) or not, as
+// measured faster (store_choice.h).
+void fillWords(uint32_t* out, size_t n, uint32_t value, bool streaming) {
     size_t i = 0;
 #if defined(__SSE2__)
-    const __m128i v = _mm_set1_epi32(int(value));
-    for (; i < n && (reinterpret_cast<uintptr_t>(out + i) & 15) != 0; ++i) out[i] = value;
-    for (; i + 4 <= n; i += 4) _mm_stream_si128(reinterpret_cast<__m128i*>(out + i), v);
+    if (streaming) {
+        const __m128i v = _mm_set1_epi32(int(value));
+        for (; i < n && (reinterpret_cast<uintptr_t>(out + i) & 15) != 0; ++i) out[i] = value;
+        for (; i + 4 <= n; i += 4) _mm_stream_si128(reinterpret_cast<__m128i*>(out + i), v);
+    }
 #endif
-    for (; i < n; ++i) out[i] = value;
+    std::fill(out + i, out + n, value);
 }
 
-void fillDepth(float* out, size_t n) {
+void fillDepth(float* out, size_t n, bool streaming) {
     size_t i = 0;
 #if defined(__SSE2__)
-    const __m128 one = _mm_set1_ps(1.0f);
-    for (; i < n && (reinterpret_cast<uintptr_t>(out + i) & 15) != 0; ++i) out[i] = 1.0f;
-    for (; i + 4 <= n; i += 4) _mm_stream_ps(out + i, one);
+    if (streaming) {
+        const __m128 one = _mm_set1_ps(1.0f);
+        for (; i < n && (reinterpret_cast<uintptr_t>(out + i) & 15) != 0; ++i) out[i] = 1.0f;
+        for (; i + 4 <= n; i += 4) _mm_stream_ps(out + i, one);
+    }
 #endif
-    for (; i < n; ++i) out[i] = 1.0f;
+    std::fill(out + i, out + n, 1.0f);
+}
+
+void fenceStreamingStores(bool streaming) {
+#if defined(__SSE2__)
+    if (streaming) _mm_sfence();
+#else
+    (void)streaming;
+#endif
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // Waits until item k of the plan is ready; returns the seconds it waited.
@@ -187,6 +208,8 @@ void playRows(FrameBuffer& fb, ScenePlan& plan, size_t from, size_t to, int band
         const SceneOp& op = plan.ops[i];
         switch (op.kind) {
             case SceneOp::Clear: {
+                const auto clearStart = std::chrono::steady_clock::now();
+                const bool streaming = plan.streamClear;
                 // A clear followed by a fill is done in one pass over the rows.
                 const bool fused = i + 1 < to && plan.ops[i + 1].kind == SceneOp::Fill;
                 Rect inner = fused ? plan.ops[i + 1].rect : Rect{};
@@ -207,30 +230,28 @@ void playRows(FrameBuffer& fb, ScenePlan& plan, size_t from, size_t to, int band
                     r.top = std::clamp(r.top, top, bottom), r.bottom = std::clamp(r.bottom, r.top, bottom);
                     for (int y = r.top; y < r.bottom; ++y) {
                         const size_t at = size_t(y) * size_t(fb.width) + size_t(r.left);
-                        fillDepth(fb.depth.data() + at, size_t(r.right - r.left));
-                        fillWords(fb.pixels.data() + at, size_t(r.right - r.left), color);
+                        fillDepth(fb.depth.data() + at, size_t(r.right - r.left), streaming);
+                        fillWords(fb.pixels.data() + at, size_t(r.right - r.left), color, streaming);
                     }
-#if defined(__SSE2__)
-                    _mm_sfence();
-#endif
+                    fenceStreamingStores(streaming);
+                    plan.clearSeconds[size_t(band)] += secondsSince(clearStart);
                     if (viewportFill) ++i;
                     break;
                 }
                 for (int y = top; y < bottom; ++y) {
                     uint32_t* row = fb.pixels.data() + size_t(y) * size_t(fb.width);
                     float* depth = fb.depth.data() + size_t(y) * size_t(fb.width);
-                    fillDepth(depth, size_t(fb.width));
+                    fillDepth(depth, size_t(fb.width), streaming);
                     if (hasInner && y >= inner.top && y < inner.bottom) {
-                        fillWords(row, size_t(inner.left), op.color);
-                        fillWords(row + inner.left, size_t(inner.right - inner.left), innerColor);
-                        fillWords(row + inner.right, size_t(fb.width - inner.right), op.color);
+                        fillWords(row, size_t(inner.left), op.color, streaming);
+                        fillWords(row + inner.left, size_t(inner.right - inner.left), innerColor, streaming);
+                        fillWords(row + inner.right, size_t(fb.width - inner.right), op.color, streaming);
                     } else {
-                        fillWords(row, size_t(fb.width), op.color);
+                        fillWords(row, size_t(fb.width), op.color, streaming);
                     }
                 }
-#if defined(__SSE2__)
-                _mm_sfence();
-#endif
+                fenceStreamingStores(streaming);
+                plan.clearSeconds[size_t(band)] += secondsSince(clearStart);
                 if (fused) ++i;
                 break;
             }
@@ -333,6 +354,18 @@ void playPlan(FrameBuffer& fb, ScenePlan& plan) {
     const int last = std::clamp(plan.viewport.bottom, first, fb.height);
     const int bands = bandCount(last - first, threads);
     RowTimes& times = plan.rowTimes;
+    // The clear's stores as measured fastest for what it covers.
+    const bool clears =
+        std::any_of(plan.ops.begin(), plan.ops.end(), [](const SceneOp& op) { return op.kind == SceneOp::Clear; });
+    if (clears) {
+        const Rect& v = plan.viewport;
+        const size_t area = plan.clearOnlyViewport
+                                ? size_t(std::max(std::min(v.right, fb.width) - std::max(v.left, 0), 0)) *
+                                      size_t(std::max(std::min(v.bottom, fb.height) - std::max(v.top, 0), 0))
+                                : size_t(fb.width) * size_t(fb.height);
+        plan.streamClear = clearStreams(plan.clearStores, area * (sizeof(uint32_t) + sizeof(float)));
+    }
+    plan.clearSeconds.assign(size_t(bands), 0.0);
     // Plays ops [from, to) band by band, timing each band's own work.
     const auto playBand = [&fb, &plan, &times, bands](size_t from, size_t to, int band) {
         const auto start = std::chrono::steady_clock::now();
@@ -391,6 +424,11 @@ void playPlan(FrameBuffer& fb, ScenePlan& plan) {
         from = to + 1;
     }
     if (bands > 1) learnRowTimes(plan, times);
+    if (clears) {
+        double seconds = 0.0;
+        for (double t : plan.clearSeconds) seconds += t;
+        recordClearTime(plan.clearStores, seconds);
+    }
 }
 
 // r = normalised (v.z, 0, -v.x), or (1, 0, 0) when that vanishes.
