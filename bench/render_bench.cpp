@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench_results.h"
+#include "llvmpipe_backend.h"
 #include "render/frame_buffer.h"
 #include "render/scene_view.h"
 #include "render/thread_pool.h"
@@ -170,6 +171,37 @@ void printResultLines() {
                     "frames=%d median=%.3f min=%.3f max=%.3f\n",
                     c.threads, c.scene == Scene::Basic ? "basic" : "heavy", c.width, c.height,
                     c.meshesOnly ? "" : "mode=view grid=on ", t.frames, t.median, t.min, t.max);
+        std::fflush(stdout);
+    }
+    // The yardstick: llvmpipe on one thread against the meshes-only frame
+    // on one thread, timed one after the other, with the pixels each covers
+    // (ours: those whose depth was written).
+    for (Scene scene : {Scene::Basic, Scene::Heavy}) {
+        EditorState state;
+        setUp(state, scene, 1360, 820);
+        const char* name = scene == Scene::Basic ? "basic" : "heavy";
+        const LlvmpipeTiming theirs = timeLlvmpipeMeshes(state);
+        if (!theirs.error.empty()) {
+            std::printf("RESULT kind=frame backend=llvmpipe scene=%s error=%s\n", name, theirs.error.c_str());
+            continue;
+        }
+        setRenderThreadCount(1);
+        SceneViewOptions options;
+        options.meshesOnly = true;
+        const Timing ours = timeFrames([&] {
+            drawSceneView(state, options);
+            benchmark::DoNotOptimize(state.frame.pixels.data());
+            benchmark::ClobberMemory();
+        });
+        const long oursCovered = long(std::count_if(state.frame.depth.begin(), state.frame.depth.end(),
+                                                    [](float d) { return d < 1.0f; }));
+        const Timing& t = theirs.timing;
+        std::printf("RESULT kind=frame backend=llvmpipe driver=llvmpipe threads=1 scene=%s res=1360x820 readback=on "
+                    "frames=%d median=%.3f min=%.3f max=%.3f covered=%ld project-covered=%ld\n",
+                    name, t.frames, t.median, t.min, t.max, theirs.covered, oursCovered);
+        std::printf("RESULT kind=ratio what=project-over-llvmpipe threads=1 scene=%s res=1360x820 project=%.3f "
+                    "llvmpipe=%.3f ratio=%.2f\n",
+                    name, ours.median, t.median, ours.median / t.median);
         std::fflush(stdout);
     }
     // The view choosing its own count, as the editor runs it: after a
