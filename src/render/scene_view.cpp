@@ -193,12 +193,10 @@ double awaitReady(const ScenePlan& plan, size_t k) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Plays ops [from, to) on the rows [top, bottom) of the frame.
-// With prepareHere the meshes are drawn as they come (one thread: each
-// triangle is filled as soon as it is made); otherwise they were all
-// prepared before, in parallel.
-// The time spent waiting for meshes and lines still being prepared is added
-// to waited.
+// Plays ops [from, to) on the rows of one band. With one band the meshes
+// are drawn as they come (each triangle filled as soon as it is made);
+// otherwise they are prepared by the tasks of the same job, and each mesh
+// and line is waited for until it is ready, the wait added to waited.
 void playRows(FrameBuffer& fb, ScenePlan& plan, size_t from, size_t to, int band, double& waited) {
     const int bands = plan.bands.count();
     const bool prepareHere = bands == 1;

@@ -3,12 +3,14 @@
 // state.frame.
 //
 // The view is first recorded as a list of operations in drawing order and
-// then played back. Preparing the meshes (transform, cull, light, clip) is
-// spread over the render threads object by object; playing back is spread
-// by bands of rows, each band running every operation in order on its own
-// rows. Text and icons go through the platform and run on the calling
-// thread between the bands' runs. The pixels are those of drawing
-// everything in order on one thread.
+// then played back. Preparing the meshes (transform, cull, light, clip, and
+// sorting the triangles into the bands they touch) is spread over the render
+// threads object by object; playing back is spread by bands of rows, one
+// per thread, cut to equal shares of the time the rows took before, each
+// band running every operation in order on its own rows as soon as what it
+// needs is prepared. Text and icons go through the platform and run on the
+// calling thread between the bands' runs. The pixels are those of drawing
+// everything in order on one thread, whatever the count of threads.
 #pragma once
 
 #include "core/editor_state.h"
