@@ -44,8 +44,8 @@ void drawValueBox(FrameBuffer& fb, Rect box) {
 struct Panel {
     EditorState& state;
     FrameBuffer& fb;
-    int x0;     // inspectorLeft + 10
-    int right;  // x0 + content width
+    int x0;     // the content's left edge, a margin inside the panel
+    int right;  // the content's right edge
     int clipTop = kInspectorFirstSectionTop;
     int clipBottom = 0;   // the bottom panel's top
     int frameBottom = 0;  // script bands stop here, in this pass's coordinates
@@ -57,7 +57,7 @@ struct Panel {
     void region(Rect rect, int action) { state.inspectorClickRegions.push_back({rect, action}); }
 
     Rect band(int y) const { return Rect{x0, y, right, y + 26}; }
-    // The clickable area of a value row at row y r.
+    // Where a press edits the value of the row whose text starts at y r.
     Rect valueRegion(int r) const { return Rect{x0 + 120, r - 2, x0 + 286, r + 22}; }
 
     void header(int y, std::string_view title, bool expanded, int toggle, int remove) {

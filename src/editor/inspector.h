@@ -48,32 +48,31 @@ Rect sliderRegion(int trackLeft, int s);
 // The value a press at x gives on a slider of that press area, in [0, 1].
 float sliderValueAt(const Rect& region, int x);
 
-// Draws the Inspector content below its title for a W x H frame and rebuilds
-// state.inspectorClickRegions; draws nothing more (and records no region)
-// when no valid object is selected.
+// Draws what lies under the Inspector's title and records its press areas
+// anew; an empty panel (and no areas) while nothing is selected.
 void drawInspector(EditorState& state);
 
-// A left press at (x, y), after the menus, panel edges and bottom tabs have
-// had it and before the Files view and the gizmo. Not taken outside
-// the Inspector panel (inspectorLeft <= x < W, 42 <= y < bottomTop) nor in
-// the game runtime; taken, with or without an effect, everywhere inside it.
+// A left press at (x, y), offered after the menus, panel edges and bottom
+// tabs and before the Files view and the gizmo. True for any press on the
+// panel, even one that changes nothing, so nothing behind the panel gets it;
+// false elsewhere, and always in a built game, which shows no panels.
 bool inspectorClick(EditorState& state, int x, int y);
 
-// Enter in the open search field: adds the first result to the selected
-// object, then empties the text and closes the search; with no object or no
-// result only closes it, keeping the text.
+// Enter while searching: the first match goes onto the selected object and
+// the search starts afresh next time; with nothing to add the search just
+// closes and remembers what was typed.
 void inspectorSearchEnter(EditorState& state);
-// Esc in the open search field: closes it and keeps the text.
+// Esc while searching: closes the search, remembering what was typed.
 void inspectorSearchClose(EditorState& state);
 
 // The name field of the header: a double click there renames the object.
 Rect inspectorNameFieldRect(int inspectorLeft);
 
 // Drawing pieces, shared by every section.
-// A section band: title, fold arrow and the checked mark; the last row dark.
+// A component's title band with its fold arrow and checked mark.
 void drawSectionHeader(FrameBuffer& fb, Rect rect, std::string_view title, bool expanded);
-// A label and a value box of fixed width 166 at x + 120.
+// A label and its value in a sunken box, the boxes of all rows aligned.
 void drawValueRow(FrameBuffer& fb, int x, int y, std::string_view label, std::string_view value);
-// A label, a 156-pixel track from x + 88 filled to the value, a knob and the
-// value clamped to [0, 1].
+// A label and a track filled up to the value, with a knob and the number;
+// values outside 0..1 show at the nearer end.
 void drawSliderRow(FrameBuffer& fb, int x, int y, std::string_view label, float value);
