@@ -21,22 +21,6 @@ void stopPlayBeforeEntering(EditorState& state) {
     if (state.playMode && !state.gameRuntime) stopPlayMode(state);
 }
 
-// A press or drag that holds an index into the old object or file list must
-// not go on in the other scene.
-void endPressesAndDrags(EditorState& state) {
-    const bool captured = state.hierarchyPressed || state.hierarchyDragging || state.filePressed ||
-                          state.fileDragging || state.gizmoDragging;
-    state.hierarchyPressed = false;
-    state.hierarchyDragging = false;
-    state.hierarchyPressedObject = -1;
-    state.filePressed = false;
-    state.fileDragging = false;
-    state.draggedFileEntry = -1;
-    state.gizmoDragging = false;
-    state.gizmoAxis = 0;
-    if (captured) platformCaptureMouse(false);
-}
-
 void closeEditorMenus(EditorState& state) {
     state.createMenuOpen = false;
     state.objectMenuOpen = false;

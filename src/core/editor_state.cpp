@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/platform.h"
+
 void noteSceneChange(EditorState& state) {
     if (state.gameRuntime || state.playMode || state.editorMode == kModePrefab) return;
     ++state.sceneChanges;
@@ -31,4 +33,18 @@ void clearPrefabSetAside(EditorState& state) {
     state.prefabSavedRedoLabels.clear();
     state.prefabSavedSelection = 0;
     state.prefabDirty = false;
+}
+
+void endPressesAndDrags(EditorState& state) {
+    const bool captured = state.hierarchyPressed || state.hierarchyDragging || state.filePressed ||
+                          state.fileDragging || state.gizmoDragging;
+    state.hierarchyPressed = false;
+    state.hierarchyDragging = false;
+    state.hierarchyPressedObject = -1;
+    state.filePressed = false;
+    state.fileDragging = false;
+    state.draggedFileEntry = -1;
+    state.gizmoDragging = false;
+    state.gizmoAxis = 0;
+    if (captured) platformCaptureMouse(false);
 }

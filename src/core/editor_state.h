@@ -231,6 +231,11 @@ void noteSceneChange(EditorState& state);
 // caller's to set.
 void clearPrefabSetAside(EditorState& state);
 
+// Ends every press and drag of the Hierarchy, the Files view and the gizmo,
+// and lets the mouse go if one held it: each holds an index into the object
+// or file list, which must not go on into another scene.
+void endPressesAndDrags(EditorState& state);
+
 // Replaces the status line with one message.
 void setStatus(EditorState& state, std::string text);
 

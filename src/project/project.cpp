@@ -52,14 +52,7 @@ void resetEditorForProjectChange(EditorState& state) {
     state.hubMenuOpen = false;
     state.hubMenuTarget = -1;
     clearHistory(state);
-    state.gizmoDragging = false;
-    state.gizmoAxis = 0;
-    state.hierarchyPressed = false;
-    state.hierarchyDragging = false;
-    state.hierarchyPressedObject = -1;
-    state.filePressed = false;
-    state.fileDragging = false;
-    state.draggedFileEntry = -1;
+    endPressesAndDrags(state);
     state.componentSearchOpen = false;
     state.componentSearchText.clear();
 }
