@@ -12,18 +12,9 @@
 set -eu
 build=${1:?usage: $0 BUILD_DIR}
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d "${TMPDIR:-/tmp}/vizo-xvfb.XXXXXX")
-display=:$((90 + RANDOM % 9))
-xvfb_pid=""
-game_pid=""
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-mkdir -p "$work/home" "$work/data" "$work/state" "$work/out"
-export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_STATE_HOME="$work/state"
+. "$here/xvfb_session.sh"
+mkdir -p "$work/state" "$work/out"
+export XDG_STATE_HOME="$work/state"
 
 # A game with a player on W/S/A/D and a score, built by the headless program.
 cp -R "$here/../e2e/play_pickups.files/Pickups" "$work/Pickups"
@@ -34,21 +25,10 @@ grep -q "status: Projekt sestaven do: $work/out/Pickups_Build" "$work/build.log"
     { echo "FAIL: the build: $(cat "$work/build.log")"; exit 1; }
 cmp -s "$game" "$build/vizorurovo" || { echo "FAIL: VornGame.exe is not a copy of vizorurovo"; exit 1; }
 
-Xvfb "$display" -screen 0 1600x1000x24 >/dev/null 2>&1 &
-xvfb_pid=$!
-sleep 1
-export DISPLAY=$display
+start_xvfb
 # Started from elsewhere: the player finds its project beside itself.
-(cd "$work/home" && exec "$game") >"$work/game.log" 2>&1 &
-game_pid=$!
-window=""
-for _ in $(seq 50); do
-    window=$(xdotool search --name '^VornGame$' 2>/dev/null | head -1) && [ -n "$window" ] && break
-    sleep 0.1
-done
-[ -n "$window" ] || { echo "FAIL: no window titled VornGame"; exit 1; }
+start_window '^VornGame$' sh -c 'cd "$1" && exec "$2" >"$3" 2>&1' - "$work/home" "$game" "$work/game.log"
 echo "ok: a window titled $(xdotool getwindowname "$window")"
-xdotool windowfocus --sync "$window"
 # The icon comes from the assets/ folder the build put beside the player.
 if command -v xprop >/dev/null; then
     icon=""
@@ -80,14 +60,14 @@ echo "ok: a held W changes the picture"
 xdotool key Escape
 status=""
 for _ in $(seq 50); do
-    if ! kill -0 "$game_pid" 2>/dev/null; then
-        wait "$game_pid" && status=0 || status=$?
+    if ! kill -0 "$app_pid" 2>/dev/null; then
+        wait "$app_pid" && status=0 || status=$?
         break
     fi
     sleep 0.1
 done
-game_pid_was=$game_pid
-game_pid=""
+game_pid_was=$app_pid
+app_pid=""
 [ -n "$status" ] || { echo "FAIL: Escape did not end the player"; kill "$game_pid_was"; exit 1; }
 [ "$status" = 0 ] || { echo "FAIL: the player exited with $status"; cat "$work/game.log"; exit 1; }
 echo "ok: Escape ends the player with exit code 0"

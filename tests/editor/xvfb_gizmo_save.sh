@@ -11,18 +11,8 @@
 # Not part of ctest: it needs an X server of its own.
 set -eu
 build=${1:?usage: $0 BUILD_DIR}
-work=$(mktemp -d "${TMPDIR:-/tmp}/vizo-xvfb.XXXXXX")
-display=:$((90 + RANDOM % 9))
-xvfb_pid=""
-app_pid=""
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-mkdir -p "$work/home" "$work/data" "$work/state/VizoRurovo" "$work/projects"
-export HOME="$work/home" XDG_DATA_HOME="$work/data"
+. "$(dirname "$0")/xvfb_session.sh"
+mkdir -p "$work/state/VizoRurovo" "$work/projects"
 
 # The project, made by the headless build with its own state folder.
 printf 'answer-folder %s\nframe\npress ctrl+N\nframe\n' "$work/projects" |
@@ -30,19 +20,9 @@ printf 'answer-folder %s\nframe\npress ctrl+N\nframe\n' "$work/projects" |
 project="$work/projects/VizoRurovoProject"
 printf '%s\n' "$project" >"$work/state/VizoRurovo/recent-projects.txt"
 
-Xvfb "$display" -screen 0 1600x1000x24 >/dev/null 2>&1 &
-xvfb_pid=$!
-sleep 1
-export DISPLAY=$display XDG_STATE_HOME="$work/state"
-"$build/vizorurovo" >"$work/app.log" 2>&1 &
-app_pid=$!
-window=""
-for _ in $(seq 50); do
-    window=$(xdotool search --name '^VizoRurovo' 2>/dev/null | head -1) && [ -n "$window" ] && break
-    sleep 0.1
-done
-[ -n "$window" ] || { echo "no window"; exit 1; }
-xdotool windowfocus --sync "$window"
+start_xvfb
+export XDG_STATE_HOME="$work/state"
+start_window '^VizoRurovo' sh -c 'exec "$1" >"$2" 2>&1' - "$build/vizorurovo" "$work/app.log"
 
 # The first recent row of the Hub (1360 x 820 client area).
 xdotool mousemove --window "$window" 500 220 click 1
