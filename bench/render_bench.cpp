@@ -218,7 +218,7 @@ void printResultLines() {
         });
         std::printf("RESULT kind=frame backend=project driver=- threads=auto chosen=%d scene=%s res=1360x820 "
                     "readback=on mode=view grid=on frames=%d median=%.3f min=%.3f max=%.3f\n",
-                    sceneViewThreads(), scene == Scene::Basic ? "basic" : "heavy", t.frames, t.median, t.min,
+                    renderThreadCount(), scene == Scene::Basic ? "basic" : "heavy", t.frames, t.median, t.min,
                     t.max);
         std::fflush(stdout);
         chooseSceneViewThreads(0);

@@ -464,13 +464,35 @@ void prepareMesh(const Mesh& mesh, const Mat4& world, const MeshLighting& lighti
               });
 }
 
-void makeRowBands(RowBands& bands, int height, int first, int last, int count) {
+namespace {
+
+// The boundaries inside [first, last) where the work above each (from
+// first) reaches b / count of the whole; false, leaving them, when there is
+// no work to share.
+bool cutByWork(std::vector<int>& top, int first, int last, int count, const std::vector<float>& work) {
+    if (count <= 1 || work.size() < size_t(last)) return false;
+    double total = 0;
+    for (int y = first; y < last; ++y) total += double(work[size_t(y)]);
+    if (!(total > 0)) return false;
+    double sum = 0;
+    int b = 1;
+    for (int y = first; y < last && b < count; ++y) {
+        while (b < count && sum >= total * b / count) top[size_t(b++)] = y;
+        sum += double(work[size_t(y)]);
+    }
+    for (; b < count; ++b) top[size_t(b)] = last;
+    return true;
+}
+
+// Even boundaries, or those of the work when given, then each row's band.
+void cutRows(RowBands& bands, int height, int first, int last, int count, const std::vector<float>* work) {
     height = std::max(height, 0);
     first = std::clamp(first, 0, height);
     last = std::clamp(last, first, height);
     count = std::max(count, 1);
     bands.top.resize(size_t(count) + 1);
-    for (int b = 0; b <= count; ++b) bands.top[size_t(b)] = first + int(int64_t(last - first) * b / count);
+    if (!work || !cutByWork(bands.top, first, last, count, *work))
+        for (int b = 0; b <= count; ++b) bands.top[size_t(b)] = first + int(int64_t(last - first) * b / count);
     bands.top.front() = 0;
     bands.top.back() = height;
     bands.bandOf.resize(size_t(height));
@@ -478,25 +500,14 @@ void makeRowBands(RowBands& bands, int height, int first, int last, int count) {
         std::fill(bands.bandOf.begin() + bands.top[size_t(b)], bands.bandOf.begin() + bands.top[size_t(b) + 1], b);
 }
 
+}  // namespace
+
+void makeRowBands(RowBands& bands, int height, int first, int last, int count) {
+    cutRows(bands, height, first, last, count, nullptr);
+}
+
 void makeRowBandsByWork(RowBands& bands, int height, int first, int last, int count, const std::vector<float>& work) {
-    makeRowBands(bands, height, first, last, count);
-    first = std::clamp(first, 0, height);
-    last = std::clamp(last, first, height);
-    if (count <= 1 || work.size() < size_t(last)) return;
-    double total = 0;
-    for (int y = first; y < last; ++y) total += double(work[size_t(y)]);
-    if (!(total > 0)) return;
-    // Boundary b is the first row at which the work above it (from first)
-    // reaches b / count of the whole.
-    double sum = 0;
-    int b = 1;
-    for (int y = first; y < last && b < count; ++y) {
-        while (b < count && sum >= total * b / count) bands.top[size_t(b++)] = y;
-        sum += double(work[size_t(y)]);
-    }
-    for (; b < count; ++b) bands.top[size_t(b)] = last;
-    for (int k = 0; k < count; ++k)
-        std::fill(bands.bandOf.begin() + bands.top[size_t(k)], bands.bandOf.begin() + bands.top[size_t(k) + 1], k);
+    cutRows(bands, height, first, last, count, &work);
 }
 
 void binPreparedMesh(PreparedMesh& prepared, const RowBands& bands) {
@@ -527,41 +538,26 @@ void binPreparedMesh(PreparedMesh& prepared, const RowBands& bands) {
             for (int b = first; b <= last; ++b) prepared.bandTriangles[next[size_t(b)]++] = uint32_t(i);
 }
 
-namespace {
-
-void fillPreparedTriangle(const RasterTarget& target, const PreparedMesh& prepared, size_t i) {
-    const ScreenTriangle& tri = prepared.triangles[i];
-    if (tri.bottom < target.bounds.top || tri.top >= target.bounds.bottom) return;
-    if (prepared.texture)
-        fillTriangleTextured(target, tri.v[0], tri.v[1], tri.v[2], prepared.texCoords[i].st, prepared.texture,
-                             prepared.repeat, tri.brightness, prepared.tint);
-    else
-        fillTriangleFlat(target, tri.v[0], tri.v[1], tri.v[2], tri.color);
-}
-
-void drawPreparedOutline(const RasterTarget& target, const PreparedMesh& prepared) {
-    for (const OutlineSegment& line : prepared.outline) drawLine2D(target, line.x0, line.y0, line.x1, line.y1, kOutlineColor);
-}
-
-}  // namespace
-
 void fillPreparedMeshBand(const RasterTarget& target, const PreparedMesh& prepared, int band) {
     if (size_t(band) + 1 >= prepared.bandStart.size()) return;
     const uint32_t* at = prepared.bandTriangles.data() + prepared.bandStart[size_t(band)];
     const uint32_t* end = prepared.bandTriangles.data() + prepared.bandStart[size_t(band) + 1];
-    for (; at != end; ++at) fillPreparedTriangle(target, prepared, *at);
-    drawPreparedOutline(target, prepared);
-}
-
-void fillPreparedMesh(const RasterTarget& target, const PreparedMesh& prepared) {
-    for (size_t i = 0; i < prepared.triangles.size(); ++i) fillPreparedTriangle(target, prepared, i);
-    drawPreparedOutline(target, prepared);
+    for (; at != end; ++at) {
+        const ScreenTriangle& tri = prepared.triangles[*at];
+        if (tri.bottom < target.bounds.top || tri.top >= target.bounds.bottom) continue;
+        if (prepared.texture)
+            fillTriangleTextured(target, tri.v[0], tri.v[1], tri.v[2], prepared.texCoords[*at].st, prepared.texture,
+                                 prepared.repeat, tri.brightness, prepared.tint);
+        else
+            fillTriangleFlat(target, tri.v[0], tri.v[1], tri.v[2], tri.color);
+    }
+    for (const OutlineSegment& line : prepared.outline) drawLine2D(target, line.x0, line.y0, line.x1, line.y1, kOutlineColor);
 }
 
 void drawMesh(const RasterTarget& target, const Mesh& mesh, const Mat4& world, const MeshLighting& lighting,
               const MeshMaterial& material) {
-    // Each triangle is filled as soon as it is made, the same order as
-    // prepareMesh then fillPreparedMesh; the outline goes over all of them.
+    // Each triangle is filled as soon as it is made, in the order prepareMesh
+    // lists them; the outline goes over all of them.
     thread_local std::vector<OutlineSegment> outline;
     outline.clear();
     buildMesh(mesh, world, lighting, material, target.viewport, outline,

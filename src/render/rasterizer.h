@@ -152,16 +152,15 @@ void makeRowBandsByWork(RowBands& bands, int height, int first, int last, int co
 
 void prepareMesh(const Mesh& mesh, const Mat4& world, const MeshLighting& lighting, const MeshMaterial& material,
                  const Rect& viewport, PreparedMesh& out);
-void fillPreparedMesh(const RasterTarget& target, const PreparedMesh& prepared);
 // Lists every triangle under each band its rows [top, bottom] touch, so a
 // band's fill reads only those; a triangle wholly above or below the frame
 // is listed nowhere (it could not write a pixel).
 void binPreparedMesh(PreparedMesh& prepared, const RowBands& bands);
-// fillPreparedMesh for a target within band's rows, reading only the
-// triangles binned there: the same pixels, in the same order.
+// Fills a prepared mesh on a target within band's rows, reading only the
+// triangles binned there: over all the bands, the pixels of drawMesh.
 void fillPreparedMeshBand(const RasterTarget& target, const PreparedMesh& prepared, int band);
-// The pixels of prepareMesh then fillPreparedMesh, each triangle filled as
-// soon as it is made.
+// Prepares and fills a mesh in one pass, each triangle filled as soon as it
+// is made, the outline over all of them.
 void drawMesh(const RasterTarget& target, const Mesh& mesh, const Mat4& world, const MeshLighting& lighting,
               const MeshMaterial& material);
 

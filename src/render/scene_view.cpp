@@ -660,8 +660,6 @@ void chooseSceneViewThreads(int maxThreads) {
     if (viewChoosesThreads) viewThreads = makeThreadChoice(std::min(maxThreads, kMaxRenderThreads));
 }
 
-int sceneViewThreads() { return renderThreadCount(); }
-
 void drawSceneView(EditorState& state, const SceneViewOptions& options) {
     thread_local ScenePlan plan;
     const auto start = std::chrono::steady_clock::now();

@@ -31,8 +31,6 @@ void drawSceneView(EditorState& state, const SceneViewOptions& options = {});
 // by the times its frames take (see thread_choice.h); 0 stops that and
 // leaves the count where it is.
 void chooseSceneViewThreads(int maxThreads);
-// The render thread count the view drew its last frame with.
-int sceneViewThreads();
 
 // The camera's background as a pixel: each byte of backgroundColor times
 // backgroundBrightness clamped to [0, 1].

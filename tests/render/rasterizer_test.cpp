@@ -417,8 +417,9 @@ protected:
 };
 
 // Meshes prepared once and filled band by band from their bins give the
-// pixels and depths of filling each mesh whole, for any split of the rows.
-TEST_F(MeshDrawTest, BinnedFillsEqualTheWholeFill) {
+// pixels and depths of drawing each mesh in one pass, for any split of the
+// rows.
+TEST_F(MeshDrawTest, BinnedFillsEqualTheOnePassDraw) {
     EditorState state;
     buildMeshLibrary(state);
     const Rect cut{3, 5, 61, 41};
@@ -426,13 +427,14 @@ TEST_F(MeshDrawTest, BinnedFillsEqualTheWholeFill) {
                            placed({1, 1.5f, -6}, {}, {3, 3, 3}), placed({2, -1, 3}, {1, 0, 0.4f})};
     const int meshes[] = {kMeshSphere, kMeshCube, kMeshCylinder, kMeshSphere};
     std::vector<PreparedMesh> prepared(4);
+    FrameBuffer whole = fb;
     MeshMaterial material;
     for (size_t i = 0; i < 4; ++i) {
         material.selected = i == 1;
-        prepareMesh(state.meshes[size_t(meshes[i])], worlds[i], lighting(), material, cut, prepared[i]);
+        const Mesh& mesh = state.meshes[size_t(meshes[i])];
+        prepareMesh(mesh, worlds[i], lighting(), material, cut, prepared[i]);
+        drawMesh(makeRasterTarget(whole, cut), mesh, worlds[i], lighting(), material);
     }
-    FrameBuffer whole = fb;
-    for (const PreparedMesh& p : prepared) fillPreparedMesh(makeRasterTarget(whole, cut), p);
     EXPECT_GT(std::count_if(whole.pixels.begin(), whole.pixels.end(), [](uint32_t p) { return p != 0; }), 400);
     for (int count : {1, 2, 5, 36, 48}) {
         SCOPED_TRACE(count);
