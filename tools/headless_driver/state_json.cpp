@@ -30,6 +30,19 @@ void writeStrings(JsonWriter& w, const std::vector<std::string>& list) {
     jsonEndArray(w);
 }
 
+// An array with one object per item; fields writes the keys and values of
+// one item between the braces.
+template <typename Item, typename Fields>
+void writeObjects(JsonWriter& w, const std::vector<Item>& items, Fields&& fields) {
+    jsonBeginArray(w);
+    for (size_t i = 0; i < items.size(); ++i) {
+        jsonBeginObject(w);
+        fields(items[i], i);
+        jsonEndObject(w);
+    }
+    jsonEndArray(w);
+}
+
 void writeCamera(JsonWriter& w, const EditorCamera& camera) {
     jsonBeginObject(w);
     jsonKey(w, "position");
@@ -90,9 +103,7 @@ const std::vector<StateField>& stateFields() {
         {"currentScenePath", stringField(&EditorState::currentScenePath)},
         {"fileEntries",
          [](JsonWriter& w, const EditorState& s) {
-             jsonBeginArray(w);
-             for (const FileEntry& e : s.fileEntries) {
-                 jsonBeginObject(w);
+             writeObjects(w, s.fileEntries, [&](const FileEntry& e, size_t) {
                  jsonKey(w, "name");
                  jsonString(w, e.name);
                  jsonKey(w, "path");
@@ -101,17 +112,13 @@ const std::vector<StateField>& stateFields() {
                  jsonString(w, e.folder);
                  jsonKey(w, "kind");
                  jsonInt(w, e.kind);
-                 jsonEndObject(w);
-             }
-             jsonEndArray(w);
+             });
          }},
         {"selectedFileEntry", intField(&EditorState::selectedFileEntry)},
         // The tiles the last frame drew: the entry, and where.
         {"fileTiles",
          [](JsonWriter& w, const EditorState& s) {
-             jsonBeginArray(w);
-             for (const FileTile& t : s.fileTiles) {
-                 jsonBeginObject(w);
+             writeObjects(w, s.fileTiles, [&](const FileTile& t, size_t) {
                  jsonKey(w, "entry");
                  jsonString(w, t.entryIndex >= 0 && t.entryIndex < int(s.fileEntries.size())
                                    ? s.fileEntries[size_t(t.entryIndex)].name
@@ -120,57 +127,43 @@ const std::vector<StateField>& stateFields() {
                  jsonInt(w, t.left);
                  jsonKey(w, "top");
                  jsonInt(w, t.top);
-                 jsonEndObject(w);
-             }
-             jsonEndArray(w);
+             });
          }},
         {"filesScroll", intField(&EditorState::filesScroll)},
         {"hierarchyScroll", intField(&EditorState::hierarchyScroll)},
         {"inspectorScroll", intField(&EditorState::inspectorScroll)},
         {"recentProjects",
          [](JsonWriter& w, const EditorState& s) {
-             jsonBeginArray(w);
-             for (const RecentProject& r : s.recentProjects) {
-                 jsonBeginObject(w);
+             writeObjects(w, s.recentProjects, [&](const RecentProject& r, size_t) {
                  jsonKey(w, "name");
                  jsonString(w, r.name);
                  jsonKey(w, "folder");
                  jsonString(w, r.folder);
-                 jsonEndObject(w);
-             }
-             jsonEndArray(w);
+             });
          }},
         {"meshes",
          [](JsonWriter& w, const EditorState& s) {
-             jsonBeginArray(w);
-             for (size_t i = 0; i < s.meshes.size(); ++i) {
-                 jsonBeginObject(w);
+             writeObjects(w, s.meshes, [&](const Mesh& mesh, size_t i) {
                  jsonKey(w, "name");
                  jsonString(w, i < s.meshNames.size() ? s.meshNames[i] : std::string());
                  jsonKey(w, "source");
                  jsonString(w, i < s.meshSources.size() ? s.meshSources[i] : std::string());
                  jsonKey(w, "vertices");
-                 jsonInt(w, int64_t(s.meshes[i].vertices.size()));
+                 jsonInt(w, int64_t(mesh.vertices.size()));
                  jsonKey(w, "faces");
-                 jsonInt(w, int64_t(s.meshes[i].faces.size()));
-                 jsonEndObject(w);
-             }
-             jsonEndArray(w);
+                 jsonInt(w, int64_t(mesh.faces.size()));
+             });
          }},
         {"textures",
          [](JsonWriter& w, const EditorState& s) {
-             jsonBeginArray(w);
-             for (const Texture& t : s.textures) {
-                 jsonBeginObject(w);
+             writeObjects(w, s.textures, [&](const Texture& t, size_t) {
                  jsonKey(w, "path");
                  jsonString(w, t.sourcePath);
                  jsonKey(w, "width");
                  jsonInt(w, t.width);
                  jsonKey(w, "height");
                  jsonInt(w, t.height);
-                 jsonEndObject(w);
-             }
-             jsonEndArray(w);
+             });
          }},
         {"viewportRect", [](JsonWriter& w, const EditorState& s) { writeRect(w, s.viewportRect); }},
         {"hierarchyWidth", intField(&EditorState::hierarchyWidth)},
@@ -199,9 +192,7 @@ const std::vector<StateField>& stateFields() {
         {"blueprintPaletteOpen", boolField(&EditorState::blueprintPaletteOpen)},
         {"blueprintNodes",
          [](JsonWriter& w, const EditorState& s) {
-             jsonBeginArray(w);
-             for (const BlueprintNode& n : s.blueprintNodes) {
-                 jsonBeginObject(w);
+             writeObjects(w, s.blueprintNodes, [&](const BlueprintNode& n, size_t) {
                  jsonKey(w, "id");
                  jsonInt(w, n.id);
                  jsonKey(w, "title");
@@ -210,9 +201,7 @@ const std::vector<StateField>& stateFields() {
                  jsonInt(w, n.x);
                  jsonKey(w, "y");
                  jsonInt(w, n.y);
-                 jsonEndObject(w);
-             }
-             jsonEndArray(w);
+             });
          }},
         {"prefabPath", stringField(&EditorState::prefabPath)},
         {"prefabName", stringField(&EditorState::prefabName)},
