@@ -22,7 +22,8 @@ struct PixelBox {
     int x0, y0, x1, y1;
 };
 
-PixelBox pixelBox(const Rect& bounds, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
+inline __attribute__((always_inline)) PixelBox pixelBox(const Rect& bounds, const ScreenVertex& a,
+                                                        const ScreenVertex& b, const ScreenVertex& c) {
     // Window coordinates are clamped to +-100000, so the conversions are safe.
     PixelBox box;
     box.x0 = std::max(bounds.left, floorToInt(min3(a.x, b.x, c.x)));
@@ -32,7 +33,8 @@ PixelBox pixelBox(const Rect& bounds, const ScreenVertex& a, const ScreenVertex&
     return box;
 }
 
-float signedArea(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
+inline __attribute__((always_inline)) float signedArea(const ScreenVertex& a, const ScreenVertex& b,
+                                                       const ScreenVertex& c) {
     return (c.x - a.x) * (b.y - a.y) - (c.y - a.y) * (b.x - a.x);
 }
 
@@ -441,127 +443,69 @@ inline __attribute__((always_inline)) void columnTerms(const EdgeSetup& e, const
     }
 }
 
-#if defined(__x86_64__)
-// Boxes of at most sixteen columns with 256-bit vectors, where the
-// processor has AVX2: a row is one or two groups of eight, tested whole. The
-// same float expressions lane by lane as the four-wide path (AVX arithmetic
-// is IEEE single precision too), so the same pixels.
+#if defined(__SSE2__) && defined(__x86_64__)
 #define VIZO_AVX2 __attribute__((target("avx2")))
 
-struct EightLanes {
-    __m256 area, limit, zero, ad, bd, cd;
-    __m256i colour;
-};
-
-// Eight pixels of a row; r points at the row's three products, a column
-// of four apart.
-VIZO_AVX2 inline __attribute__((always_inline)) void eightGroup(const EightLanes& l, const __m256 col[3],
-                                                               const float* r, uint32_t* pixels, float* depth) {
-    const __m256 n0 = _mm256_sub_ps(col[0], _mm256_broadcast_ss(r));
-    const __m256 n1 = _mm256_sub_ps(col[1], _mm256_broadcast_ss(r + 4));
-    const __m256 n2 = _mm256_sub_ps(col[2], _mm256_broadcast_ss(r + 8));
-    const __m256 candidates =
-        _mm256_and_ps(_mm256_and_ps(_mm256_cmp_ps(n0, l.limit, _CMP_GE_OQ), _mm256_cmp_ps(n1, l.limit, _CMP_GE_OQ)),
-                      _mm256_cmp_ps(n2, l.limit, _CMP_GE_OQ));
-    if (!_mm256_movemask_ps(candidates)) return;
-    const __m256 w0 = _mm256_div_ps(n0, l.area), w1 = _mm256_div_ps(n1, l.area), w2 = _mm256_div_ps(n2, l.area);
-    // !(w < 0) like the scalar rule's test.
-    __m256 pass =
-        _mm256_and_ps(_mm256_and_ps(_mm256_cmp_ps(w0, l.zero, _CMP_NLT_UQ), _mm256_cmp_ps(w1, l.zero, _CMP_NLT_UQ)),
-                      _mm256_cmp_ps(w2, l.zero, _CMP_NLT_UQ));
-    const __m256 z =
-        _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(w0, l.ad), _mm256_mul_ps(w1, l.bd)), _mm256_mul_ps(w2, l.cd));
-    pass = _mm256_and_ps(_mm256_and_ps(pass, candidates), _mm256_cmp_ps(z, l.zero, _CMP_NLT_UQ));
-    const __m256 stored = _mm256_loadu_ps(depth);
-    const __m256 write = _mm256_and_ps(pass, _mm256_cmp_ps(stored, z, _CMP_GT_OQ));
-    _mm256_storeu_ps(depth, _mm256_blendv_ps(stored, z, write));
-    const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels),
-                        _mm256_blendv_epi8(old, l.colour, _mm256_castps_si256(write)));
-}
-
-// True when the triangle surely writes nothing: every pixel of its box
-// already holds a depth no farther than the triangle's nearest corner, less
-// a margin for the rounding of the interpolated depth. For a pixel that
-// passes, every weight is >= 0 and each corner depth >= zmin >= 0, so its
-// depth is at least zmin * (sum of the weights) * (1 - 3u), u = 2^-24. The
-// exact numerators sum to the exact area; each float numerator, and the
-// float area, is off by at most 4u times the sum of the magnitudes of its
-// two products, bounded here over the box. The margin takes twice those
-// errors over the area, plus 8u; whenever the doubling does not cover the
-// area's own error the margin exceeds 1 and nothing is skipped. A pixel
-// whose depth is not nearer than the stored one is not written, so skipping
-// such a triangle changes nothing. Overflowing or NaN values skip nothing.
-// beyond[g] marks the lanes of group g right of the box.
-VIZO_AVX2 bool surelyHidden(const FrameBuffer& fb, const EdgeSetup& e, const PixelBox& box, float ad, float bd,
-                            float cd, const __m256 beyond[2], bool two) {
-    const float zmin = min3(ad, bd, cd);
-    if (!(zmin >= 0.0f) || !(e.area < 1e30f)) return false;
-    // The largest stored depth over the box's columns, row by row.
-    __m256 deepest = _mm256_setzero_ps();
-    const float* row = fb.depth.data() + size_t(box.y0) * size_t(fb.width) + size_t(box.x0);
-    for (int y = box.y0; y <= box.y1; ++y, row += fb.width) {
-        deepest = _mm256_max_ps(deepest, _mm256_andnot_ps(beyond[0], _mm256_loadu_ps(row)));
-        if (two) deepest = _mm256_max_ps(deepest, _mm256_andnot_ps(beyond[1], _mm256_loadu_ps(row + 8)));
-    }
-    __m128 m = _mm_max_ps(_mm256_castps256_ps128(deepest), _mm256_extractf128_ps(deepest, 1));
-    m = _mm_max_ps(m, _mm_movehl_ps(m, m));
-    m = _mm_max_ss(m, _mm_shuffle_ps(m, m, 1));
-    const double stored = double(_mm_cvtss_f32(m));
-    if (!(stored < double(zmin))) return false;  // also NaN
-    // |qx - p.x| and |qy - p.y| over the box, for each edge.
-    double sum = 0.0;
-    for (int k = 0; k < 3; ++k) {
-        const double x = std::max(std::fabs(double(box.x0) - double(e.px[k])),
-                                  std::fabs(double(box.x1) + 1.0 - double(e.px[k])));
-        const double y = std::max(std::fabs(double(box.y0) - double(e.py[k])),
-                                  std::fabs(double(box.y1) + 1.0 - double(e.py[k])));
-        sum += x * std::fabs(double(e.dy[k])) + y * std::fabs(double(e.dx[k]));
-    }
-    // The area's two products, (c.x - a.x)(b.y - a.y) and (c.y - a.y)(b.x - a.x).
-    sum += std::fabs(double(e.dx[1]) * double(e.dy[2])) + std::fabs(double(e.dy[1]) * double(e.dx[2]));
-    const double margin = 0x1p-24 * 8.0 * sum / double(e.area) + 0x1p-24 * 8.0;
-    return double(zmin) * (1.0 - margin) >= stored * (1.0 + 1e-12) + 1e-30;
-}
-
-// Expects the edges normalised to a positive area and the groups (one for
-// up to eight columns, else two) inside the buffer row.
-VIZO_AVX2 void fillEightColumnsFlat(FrameBuffer& fb, const EdgeSetup& e, const PixelBox& box, const ScreenVertex& a,
-                                    const ScreenVertex& b, const ScreenVertex& c, uint32_t color) {
-    const EightLanes lanes{_mm256_set1_ps(e.area),  _mm256_set1_ps(-e.tiny),  _mm256_setzero_ps(),
-                           _mm256_set1_ps(a.depth), _mm256_set1_ps(b.depth), _mm256_set1_ps(c.depth),
-                           _mm256_set1_epi32(int(color))};
-    const bool two = box.x1 - box.x0 >= 8;
-    const __m256i lane0 = _mm256_add_epi32(_mm256_set1_epi32(box.x0), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-    const __m256i lanes8[2] = {lane0, _mm256_add_epi32(lane0, _mm256_set1_epi32(8))};
+// Boxes of at most eight (G = 1) or sixteen (G = 2) columns with 256-bit
+// vectors, where the processor has AVX2: a row is one or two groups of
+// eight, tested whole and without a branch. The same float expressions lane
+// by lane as the four-wide path (AVX arithmetic is IEEE single precision
+// too), so the same pixels. No first test of the numerators is needed: a
+// lane whose weight is negative fails the weight test, and a NaN numerator
+// (the columns right of the box are NaN) gives a NaN depth, which no stored
+// depth is greater than. Expects the edges normalised to a positive area and
+// the groups inside the buffer row.
+template <int G>
+VIZO_AVX2 inline __attribute__((always_inline)) void fillSmallFlat(FrameBuffer& fb, const EdgeSetup& e,
+                                                                  const PixelBox& box, float ad, float bd, float cd,
+                                                                  uint32_t color) {
+    const __m256 half = _mm256_set1_ps(0.5f);
     const __m256i last = _mm256_set1_epi32(box.x1);
-    const __m256 beyond[2] = {_mm256_castsi256_ps(_mm256_cmpgt_epi32(lanes8[0], last)),
-                              _mm256_castsi256_ps(_mm256_cmpgt_epi32(lanes8[1], last))};
-    if (surelyHidden(fb, e, box, a.depth, b.depth, c.depth, beyond, two)) return;
-    __m256 columns[2][3];
-    for (int g = 0; g < 2; ++g) {
-        const __m256 qx = _mm256_add_ps(_mm256_cvtepi32_ps(lanes8[g]), _mm256_set1_ps(0.5f));
+    __m256 columns[G][3];
+    for (int g = 0; g < G; ++g) {
+        const __m256i lane =
+            _mm256_add_epi32(_mm256_set1_epi32(box.x0 + 8 * g), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        const __m256 beyond = _mm256_castsi256_ps(_mm256_cmpgt_epi32(lane, last));
+        const __m256 qx = _mm256_add_ps(_mm256_cvtepi32_ps(lane), half);
         for (int k = 0; k < 3; ++k)
             columns[g][k] = _mm256_or_ps(
-                _mm256_mul_ps(_mm256_sub_ps(qx, _mm256_set1_ps(e.px[k])), _mm256_set1_ps(e.dy[k])), beyond[g]);
+                _mm256_mul_ps(_mm256_sub_ps(qx, _mm256_set1_ps(e.px[k])), _mm256_set1_ps(e.dy[k])), beyond);
     }
-    const __m128 dx[3] = {_mm_set1_ps(e.dx[0]), _mm_set1_ps(e.dx[1]), _mm_set1_ps(e.dx[2])};
-    const __m128 py[3] = {_mm_set1_ps(e.py[0]), _mm_set1_ps(e.py[1]), _mm_set1_ps(e.py[2])};
-    const __m128 rowOffsets = _mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f);
+    const __m256 dx0 = _mm256_set1_ps(e.dx[0]), dx1 = _mm256_set1_ps(e.dx[1]), dx2 = _mm256_set1_ps(e.dx[2]);
+    const __m256 py0 = _mm256_set1_ps(e.py[0]), py1 = _mm256_set1_ps(e.py[1]), py2 = _mm256_set1_ps(e.py[2]);
+    const __m256 area = _mm256_set1_ps(e.area), zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f);
+    const __m256 az = _mm256_set1_ps(ad), bz = _mm256_set1_ps(bd), cz = _mm256_set1_ps(cd);
+    const __m256i colour = _mm256_set1_epi32(int(color));
     const size_t width = size_t(fb.width);
     const size_t offset = size_t(box.y0) * width + size_t(box.x0);
     uint32_t* pixels = fb.pixels.data() + offset;
     float* depth = fb.depth.data() + offset;
-    alignas(16) float products[3][4];
+    // y + 0.5 by steps of one: exact for every row of a buffer.
+    __m256 qy = _mm256_set1_ps(float(box.y0) + 0.5f);
     for (int y = box.y0; y <= box.y1; ++y, pixels += width, depth += width) {
-        const int j = (y - box.y0) & 3;
-        if (j == 0) {
-            // The rows' products for the next four rows, one per lane.
-            const __m128 qy = _mm_add_ps(_mm_set1_ps(float(y) + 0.5f), rowOffsets);
-            for (int k = 0; k < 3; ++k) _mm_store_ps(products[k], _mm_mul_ps(dx[k], _mm_sub_ps(qy, py[k])));
+        const __m256 r0 = _mm256_mul_ps(dx0, _mm256_sub_ps(qy, py0));
+        const __m256 r1 = _mm256_mul_ps(dx1, _mm256_sub_ps(qy, py1));
+        const __m256 r2 = _mm256_mul_ps(dx2, _mm256_sub_ps(qy, py2));
+        qy = _mm256_add_ps(qy, one);
+        for (int g = 0; g < G; ++g) {
+            const __m256 w0 = _mm256_div_ps(_mm256_sub_ps(columns[g][0], r0), area);
+            const __m256 w1 = _mm256_div_ps(_mm256_sub_ps(columns[g][1], r1), area);
+            const __m256 w2 = _mm256_div_ps(_mm256_sub_ps(columns[g][2], r2), area);
+            const __m256 z =
+                _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(w0, az), _mm256_mul_ps(w1, bz)), _mm256_mul_ps(w2, cz));
+            // !(w < 0) and !(z < 0) like the scalar rule's tests.
+            const __m256 pass = _mm256_and_ps(
+                _mm256_and_ps(_mm256_cmp_ps(w0, zero, _CMP_NLT_UQ), _mm256_cmp_ps(w1, zero, _CMP_NLT_UQ)),
+                _mm256_and_ps(_mm256_cmp_ps(w2, zero, _CMP_NLT_UQ), _mm256_cmp_ps(z, zero, _CMP_NLT_UQ)));
+            float* d = depth + 8 * g;
+            uint32_t* p = pixels + 8 * g;
+            const __m256 stored = _mm256_loadu_ps(d);
+            const __m256 write = _mm256_and_ps(pass, _mm256_cmp_ps(stored, z, _CMP_GT_OQ));
+            _mm256_storeu_ps(d, _mm256_blendv_ps(stored, z, write));
+            const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(p),
+                                _mm256_blendv_epi8(old, colour, _mm256_castps_si256(write)));
         }
-        eightGroup(lanes, columns[0], &products[0][j], pixels, depth);
-        if (two) eightGroup(lanes, columns[1], &products[0][j], pixels + 8, depth + 8);
     }
 }
 
@@ -640,40 +584,27 @@ __attribute__((target_clones("avx2", "default"))) void fillColumnsFlat(FrameBuff
 }
 #endif
 
-}  // namespace
-
-void allowEightWideFill(bool allowed) {
-#if defined(__x86_64__)
-    eightWideAllowed.store(allowed, std::memory_order_relaxed);
-#else
-    (void)allowed;
-#endif
-}
-
-void fillTriangleFlat(const RasterTarget& target, const ScreenVertex& a, const ScreenVertex& b,
-                      const ScreenVertex& c, uint32_t color) {
-    const float area = signedArea(a, b, c);
-    if (!(std::fabs(area) >= 0.0001f)) return;
-    const PixelBox box = pixelBox(target.bounds, a, b, c);
-    if (box.x0 > box.x1 || box.y0 > box.y1) return;
-    FrameBuffer& fb = *target.frame;
 #if defined(__SSE2__)
-    // Normalised to a positive area: negating dx, dy and the area negates
-    // every product and numerator exactly (rounding to nearest is
-    // symmetric), so the weights are the same floats and so are the spans.
+// Normalised to a positive area: negating dx, dy and the area negates every
+// product and numerator exactly (rounding to nearest is symmetric), so the
+// weights are the same floats and so are the spans.
+inline __attribute__((always_inline)) EdgeSetup normalisedEdges(const ScreenVertex& a, const ScreenVertex& b,
+                                                                const ScreenVertex& c, float area) {
     EdgeSetup e = edgeSetup(a, b, c, area);
     if (e.area < 0.0f) {
         e.dx[0] = -e.dx[0], e.dx[1] = -e.dx[1], e.dx[2] = -e.dx[2];
         e.dy[0] = -e.dy[0], e.dy[1] = -e.dy[1], e.dy[2] = -e.dy[2];
         e.area = -e.area;
     }
+    return e;
+}
+
+// The flat fill with four-wide vectors, for a non-empty box and edges
+// normalised to a positive area.
+void fillFlatSse(const RasterTarget& target, const EdgeSetup& e, const PixelBox& box, const ScreenVertex& a,
+                 const ScreenVertex& b, const ScreenVertex& c, uint32_t color) {
+    FrameBuffer& fb = *target.frame;
     const int groups = (box.x1 - box.x0) / 4 + 1;
-#if defined(__x86_64__)
-    if (groups <= 4 && box.x0 + (groups <= 2 ? 8 : 16) <= fb.width && haveAvx2()) {
-        fillEightColumnsFlat(fb, e, box, a, b, c, color);
-        return;
-    }
-#endif
     if (groups <= 2 && box.x0 + 4 * groups <= fb.width) {
         fillColumnsFlat(fb, e, SpanSetup{}, box, a, b, c, color);
         return;
@@ -705,7 +636,60 @@ void fillTriangleFlat(const RasterTarget& target, const ScreenVertex& a, const S
             fillRowFlat4(lanes, row, lo, hi, fb.width - 1, pixels, depth, color);
         }
     }
+}
+#endif
+
+#if defined(__SSE2__) && defined(__x86_64__)
+// The flat fill where the processor has AVX2: boxes up to sixteen columns
+// wide with eight-wide vectors, wider ones four-wide.
+VIZO_AVX2 void fillTriangleFlatAvx2(const RasterTarget& target, const ScreenVertex& a, const ScreenVertex& b,
+                                    const ScreenVertex& c, uint32_t color) {
+    const float area = signedArea(a, b, c);
+    if (!(std::fabs(area) >= 0.0001f)) return;
+    const PixelBox box = pixelBox(target.bounds, a, b, c);
+    if (box.x0 > box.x1 || box.y0 > box.y1) return;
+    const EdgeSetup e = normalisedEdges(a, b, c, area);
+    FrameBuffer& fb = *target.frame;
+    const int width = box.x1 - box.x0 + 1;
+    if (width <= 8 && box.x0 + 8 <= fb.width) {
+        fillSmallFlat<1>(fb, e, box, a.depth, b.depth, c.depth, color);
+        return;
+    }
+    if (width <= 16 && box.x0 + 16 <= fb.width) {
+        fillSmallFlat<2>(fb, e, box, a.depth, b.depth, c.depth, color);
+        return;
+    }
+    fillFlatSse(target, e, box, a, b, c, color);
+}
+#endif
+
+}  // namespace
+
+void allowEightWideFill(bool allowed) {
+#if defined(__SSE2__) && defined(__x86_64__)
+    eightWideAllowed.store(allowed, std::memory_order_relaxed);
 #else
+    (void)allowed;
+#endif
+}
+
+void fillTriangleFlat(const RasterTarget& target, const ScreenVertex& a, const ScreenVertex& b,
+                      const ScreenVertex& c, uint32_t color) {
+#if defined(__SSE2__) && defined(__x86_64__)
+    if (haveAvx2()) {
+        fillTriangleFlatAvx2(target, a, b, c, color);
+        return;
+    }
+#endif
+    const float area = signedArea(a, b, c);
+    if (!(std::fabs(area) >= 0.0001f)) return;
+    const PixelBox box = pixelBox(target.bounds, a, b, c);
+    if (box.x0 > box.x1 || box.y0 > box.y1) return;
+#if defined(__SSE2__)
+    const EdgeSetup e = normalisedEdges(a, b, c, area);
+    fillFlatSse(target, e, box, a, b, c, color);
+#else
+    FrameBuffer& fb = *target.frame;
     const EdgeSetup e = edgeSetup(a, b, c, area);
     const bool finite = finiteVertices(a, b, c);
     // Only rows wider than a few vectors are worth narrowing first.
