@@ -101,11 +101,12 @@ inline Vec3x4 unitVector(const Vec3x4& v) {
     return {_mm_and_ps(ok, _mm_div_ps(v.x, len)), _mm_and_ps(ok, _mm_div_ps(v.y, len)),
             _mm_and_ps(ok, _mm_div_ps(v.z, len))};
 }
-inline Vec3x4 gatherCorners(const Vec3* points, const MeshFace* faces, int MeshFace::*corner) {
+// One corner of faces 0, stride, 2 stride and 3 stride.
+inline Vec3x4 gatherCorners(const Vec3* points, const MeshFace* faces, int MeshFace::*corner, int stride) {
     const Vec3& p0 = points[faces[0].*corner];
-    const Vec3& p1 = points[faces[1].*corner];
-    const Vec3& p2 = points[faces[2].*corner];
-    const Vec3& p3 = points[faces[3].*corner];
+    const Vec3& p1 = points[faces[stride].*corner];
+    const Vec3& p2 = points[faces[2 * stride].*corner];
+    const Vec3& p3 = points[faces[3 * stride].*corner];
     return {_mm_setr_ps(p0.x, p1.x, p2.x, p3.x), _mm_setr_ps(p0.y, p1.y, p2.y, p3.y),
             _mm_setr_ps(p0.z, p1.z, p2.z, p3.z)};
 }
@@ -174,35 +175,55 @@ void transformFour(const MeshVertex* vertices, const Mat4& world, const Mat4& mv
     for (int k = 0; k < 4; ++k) cache.projected[first + size_t(k)] = (fails >> k) & 1 ? 0 : 1;
 }
 
+// The quantities of the view test for four faces with corners p0, p1, p2.
+// As in the scalar loop, a face whose unnormalised facing is negative and
+// whose square is at least a millionth of the squared lengths' product (in
+// double) is plainly a back face.
+struct FacingFour {
+    Vec3x4 edgeCross, eyeOffset;
+    int negative, positive;  // the lanes where the facing is below, above 0
+    int large;               // the lanes where its square passes the bound
+};
+
+inline FacingFour facingFour(const Vec3x4& p0, const Vec3x4& p1, const Vec3x4& p2, Vec3 eye) {
+    FacingFour r;
+    r.edgeCross = cross(p1 - p0, p2 - p0);
+    r.eyeOffset = broadcast(eye) - p0;
+    const __m128 facing = dot(r.edgeCross, r.eyeOffset);
+    const __m128 crossSquare = dot(r.edgeCross, r.edgeCross), eyeSquare = dot(r.eyeOffset, r.eyeOffset);
+    const auto large = [&](__m128 f, __m128 c, __m128 e) {
+        const __m128d fd = _mm_cvtps_pd(f), cd = _mm_cvtps_pd(c), ed = _mm_cvtps_pd(e);
+        return _mm_movemask_pd(_mm_cmpge_pd(_mm_mul_pd(fd, fd), _mm_mul_pd(_mm_mul_pd(_mm_set1_pd(1e-6), cd), ed)));
+    };
+    r.large = large(facing, crossSquare, eyeSquare) |
+              (large(_mm_movehl_ps(facing, facing), _mm_movehl_ps(crossSquare, crossSquare),
+                     _mm_movehl_ps(eyeSquare, eyeSquare))
+               << 2);
+    r.negative = _mm_movemask_ps(_mm_cmplt_ps(facing, _mm_setzero_ps()));
+    r.positive = _mm_movemask_ps(_mm_cmpgt_ps(facing, _mm_setzero_ps()));
+    return r;
+}
+
+void storeLanes(const Vec3x4& n, const Vec3x4& toEye, float v[6][4]) {
+    _mm_store_ps(v[0], n.x), _mm_store_ps(v[1], n.y), _mm_store_ps(v[2], n.z);
+    _mm_store_ps(v[3], toEye.x), _mm_store_ps(v[4], toEye.y), _mm_store_ps(v[5], toEye.z);
+}
+
 // The view test of faces first .. first + 3 (all valid), appending those
 // that pass in order: the scalar loop's test, lane by lane. The skip of a
 // front face's twin is left out; the twin fails the test by itself.
 void cullFour(const Vec3* world, const MeshFace* faces, size_t first, Vec3 eye, std::vector<FrontFace>& front) {
-    const Vec3x4 p0 = gatherCorners(world, faces, &MeshFace::a);
-    const Vec3x4 p1 = gatherCorners(world, faces, &MeshFace::b);
-    const Vec3x4 p2 = gatherCorners(world, faces, &MeshFace::c);
-    const Vec3x4 edgeCross = cross(p1 - p0, p2 - p0);
-    const Vec3x4 eyeOffset = broadcast(eye) - p0;
-    // The plain back faces, decided in double as in the scalar loop.
-    const __m128 facing = dot(edgeCross, eyeOffset);
-    const __m128 crossSquare = dot(edgeCross, edgeCross), eyeSquare = dot(eyeOffset, eyeOffset);
-    const auto plainlyBack = [&](__m128 f, __m128 c, __m128 e) {
-        const __m128d fd = _mm_cvtps_pd(f), cd = _mm_cvtps_pd(c), ed = _mm_cvtps_pd(e);
-        return _mm_movemask_pd(_mm_cmpge_pd(_mm_mul_pd(fd, fd), _mm_mul_pd(_mm_mul_pd(_mm_set1_pd(1e-6), cd), ed)));
-    };
-    const int back = (plainlyBack(facing, crossSquare, eyeSquare) |
-                      (plainlyBack(_mm_movehl_ps(facing, facing), _mm_movehl_ps(crossSquare, crossSquare),
-                                   _mm_movehl_ps(eyeSquare, eyeSquare))
-                       << 2)) &
-                     _mm_movemask_ps(_mm_cmplt_ps(facing, _mm_setzero_ps()));
+    const FacingFour facing = facingFour(gatherCorners(world, faces, &MeshFace::a, 1),
+                                         gatherCorners(world, faces, &MeshFace::b, 1),
+                                         gatherCorners(world, faces, &MeshFace::c, 1), eye);
+    const int back = facing.large & facing.negative;
     if (back == 15) return;
-    const Vec3x4 n = unitVector(edgeCross);
-    const Vec3x4 toEye = unitVector(eyeOffset);
+    const Vec3x4 n = unitVector(facing.edgeCross);
+    const Vec3x4 toEye = unitVector(facing.eyeOffset);
     int pass = _mm_movemask_ps(_mm_cmpgt_ps(dot(n, toEye), _mm_setzero_ps())) & ~back;
     if (!pass) return;
     alignas(16) float v[6][4];
-    _mm_store_ps(v[0], n.x), _mm_store_ps(v[1], n.y), _mm_store_ps(v[2], n.z);
-    _mm_store_ps(v[3], toEye.x), _mm_store_ps(v[4], toEye.y), _mm_store_ps(v[5], toEye.z);
+    storeLanes(n, toEye, v);
     while (pass) {
         const int k = __builtin_ctz(unsigned(pass));
         pass &= pass - 1;
@@ -210,6 +231,45 @@ void cullFour(const Vec3* world, const MeshFace* faces, size_t first, Vec3 eye, 
         face.face = first + size_t(k);
         face.n = {v[0][k], v[1][k], v[2][k]};
         face.toEye = {v[3][k], v[4][k], v[5][k]};
+    }
+}
+
+// Whether faces 1, 3, 5 and 7 are the twins of 0, 2, 4 and 6: the same
+// triangle in the other winding.
+bool fourTwins(const MeshFace* faces) {
+    for (int k = 0; k < 8; k += 2)
+        if (faces[k + 1].a != faces[k].a || faces[k + 1].b != faces[k].c || faces[k + 1].c != faces[k].b)
+            return false;
+    return true;
+}
+
+// The view test of faces first .. first + 7 (all valid), four triangles
+// each followed by its twin, appending those that pass in order. A twin's
+// edge cross product is the face's negated exactly (its operands swapped),
+// so are its facing and its normal, and its offset to the eye is the same:
+// both tests come from one computation, with the results the scalar loop
+// gives each face.
+void cullFourTwins(const Vec3* world, const MeshFace* faces, size_t first, Vec3 eye,
+                   std::vector<FrontFace>& front) {
+    const FacingFour facing = facingFour(gatherCorners(world, faces, &MeshFace::a, 2),
+                                         gatherCorners(world, faces, &MeshFace::b, 2),
+                                         gatherCorners(world, faces, &MeshFace::c, 2), eye);
+    const int backFace = facing.large & facing.negative, backTwin = facing.large & facing.positive;
+    const Vec3x4 n = unitVector(facing.edgeCross);
+    const Vec3x4 toEye = unitVector(facing.eyeOffset);
+    const __m128 d = dot(n, toEye);
+    const int passFace = _mm_movemask_ps(_mm_cmpgt_ps(d, _mm_setzero_ps())) & ~backFace;
+    const int passTwin = _mm_movemask_ps(_mm_cmplt_ps(d, _mm_setzero_ps())) & ~backTwin;
+    if (!(passFace | passTwin)) return;
+    alignas(16) float v[6][4];
+    storeLanes(n, toEye, v);
+    for (int k = 0; k < 4; ++k) {
+        const bool isFace = (passFace >> k) & 1;
+        if (!isFace && !((passTwin >> k) & 1)) continue;
+        FrontFace& visible = front.emplace_back();
+        visible.face = first + size_t(2 * k + (isFace ? 0 : 1));
+        visible.n = isFace ? Vec3{v[0][k], v[1][k], v[2][k]} : Vec3{-v[0][k], -v[1][k], -v[2][k]};
+        visible.toEye = {v[3][k], v[4][k], v[5][k]};
     }
 }
 
@@ -308,12 +368,21 @@ void buildMesh(const Mesh& mesh, const Mat4& world, const MeshLighting& lighting
 #if defined(__SSE2__)
     // Four faces at a time while all four name vertices the mesh has; the
     // rest one by one below, with the same results.
-    for (; f + 4 <= faceCount; f += 4) {
+    // Meshes seen from both sides list each triangle twice, the twin next:
+    // eight such faces are tested as four.
+    while (f + 4 <= faceCount) {
         const MeshFace* faces = &mesh.faces[f];
+        if (f + 8 <= faceCount && fourTwins(faces) && validFace(faces[0], vertexCount) &&
+            validFace(faces[2], vertexCount) && validFace(faces[4], vertexCount) && validFace(faces[6], vertexCount)) {
+            cullFourTwins(cache.world.data(), faces, f, lighting.eye, front);
+            f += 8;
+            continue;
+        }
         if (!validFace(faces[0], vertexCount) || !validFace(faces[1], vertexCount) ||
             !validFace(faces[2], vertexCount) || !validFace(faces[3], vertexCount))
             break;
         cullFour(cache.world.data(), faces, f, lighting.eye, front);
+        f += 4;
     }
 #endif
     for (; f < faceCount; ++f) {

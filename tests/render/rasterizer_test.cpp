@@ -467,6 +467,56 @@ TEST_F(MeshDrawTest, TriangleCrossingTheNearPlaneIsCutAndStillDrawn) {
     EXPECT_EQ(fb.pixels, expected.pixels);
 }
 
+// Two-sided meshes list each triangle twice, the twin (the other winding)
+// next, and the view test decides both from one computation. Random pairs,
+// some of them seen almost edge on, with a broken pair and single faces
+// between them so that runs of pairs start at odd places, from cameras all
+// around: every frame equals the reference, which tests each face alone.
+TEST_F(MeshDrawTest, TwinFacesEqualTheReferenceFromEveryDirection) {
+    resize(96, 72);
+    const Rect wide{0, 0, 96, 72};
+    std::mt19937 rng(41);
+    std::uniform_real_distribution<float> coord(-2.0f, 2.0f), unit(0.0f, 1.0f);
+    Mesh mesh;
+    for (int i = 0; i < 240; ++i)
+        mesh.vertices.push_back({coord(rng), coord(rng), coord(rng), uint32_t(rng()) & 0xFFFFFFu});
+    std::uniform_int_distribution<int> vertex(0, 239);
+    for (int i = 0; i < 160; ++i) {
+        const MeshFace face{vertex(rng), vertex(rng), vertex(rng)};
+        mesh.faces.push_back(face);
+        if (i % 23 == 7) continue;  // a face without its twin
+        if (i % 31 == 5) mesh.faces.push_back({face.b, face.c, face.a});  // not a twin: the same winding
+        else mesh.faces.push_back({face.a, face.c, face.b});
+    }
+    // Pairs whose plane passes through the eye of one of the cameras below.
+    const Vec3 eye{0.0f, 0.4f, -6.0f};
+    for (int i = 0; i < 24; ++i) {
+        const int a = int(mesh.vertices.size());
+        const Vec3 p{coord(rng), coord(rng), coord(rng)}, q{coord(rng), coord(rng), coord(rng)};
+        const float t = unit(rng);
+        const Vec3 r = eye + (p - eye) * t + (q - eye) * (1.0f - t) * (1.0f + 1e-6f * float(i));
+        for (const Vec3& v : {p, q, r}) mesh.vertices.push_back({v.x, v.y, v.z, 0x7F9FBF});
+        mesh.faces.push_back({a, a + 1, a + 2});
+        mesh.faces.push_back({a, a + 2, a + 1});
+    }
+    for (int view = 0; view < 12; ++view) {
+        SCOPED_TRACE(view);
+        const float yaw = 6.2831853f * float(view) / 12.0f;
+        camera = EditorCamera{{-6.0f * std::sin(yaw), 0.4f, -6.0f * std::cos(yaw)}, yaw, 0.0f};
+        resize(96, 72);
+        FrameBuffer expected = fb;
+        MeshLighting l = lighting();
+        l.viewProjection = viewProjection(camera, wide);
+        MeshMaterial material;
+        drawMesh(makeRasterTarget(fb, wide), mesh, Mat4{}, l, material);
+        ref::mesh({&expected, wide}, mesh, Mat4{}, l.viewProjection, l.light, l.eye, false, 0, material.matte,
+                  material.gloss, nullptr, false);
+        EXPECT_GT(std::count_if(fb.pixels.begin(), fb.pixels.end(), [](uint32_t p) { return p != 0; }), 500);
+        EXPECT_EQ(fb.pixels, expected.pixels);
+        EXPECT_EQ(fb.depth, expected.depth);
+    }
+}
+
 TEST_F(MeshDrawTest, BackFacesAreCulledButOutlined) {
     EditorState state;
     buildMeshLibrary(state);
