@@ -476,6 +476,7 @@ VIZO_AVX2 inline __attribute__((always_inline)) void fillSmallFlat(FrameBuffer& 
     const __m256 area = _mm256_set1_ps(e.area), zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f);
     const __m256 az = _mm256_set1_ps(ad), bz = _mm256_set1_ps(bd), cz = _mm256_set1_ps(cd);
     const __m256i colour = _mm256_set1_epi32(int(color));
+    const bool depthsNonNegative = ad >= 0.0f && bd >= 0.0f && cd >= 0.0f;
     const size_t width = size_t(fb.width);
     const size_t offset = size_t(box.y0) * width + size_t(box.x0);
     uint32_t* pixels = fb.pixels.data() + offset;
@@ -493,10 +494,14 @@ VIZO_AVX2 inline __attribute__((always_inline)) void fillSmallFlat(FrameBuffer& 
             const __m256 w2 = _mm256_div_ps(_mm256_sub_ps(columns[g][2], r2), area);
             const __m256 z =
                 _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(w0, az), _mm256_mul_ps(w1, bz)), _mm256_mul_ps(w2, cz));
-            // !(w < 0) and !(z < 0) like the scalar rule's tests.
-            const __m256 pass = _mm256_and_ps(
-                _mm256_and_ps(_mm256_cmp_ps(w0, zero, _CMP_NLT_UQ), _mm256_cmp_ps(w1, zero, _CMP_NLT_UQ)),
-                _mm256_and_ps(_mm256_cmp_ps(w2, zero, _CMP_NLT_UQ), _mm256_cmp_ps(z, zero, _CMP_NLT_UQ)));
+            // The rule's !(w < 0) for all three weights and !(z < 0), shortened
+            // where that changes no write. Without NaN the least weight decides
+            // the three tests; a NaN weight may pass or fail here, but it makes
+            // z NaN, which is never written. Weights that pass (>= 0 or -0)
+            // times depths that are not negative sum to a z that is not
+            // negative, or NaN: then the depth test needs no z test.
+            __m256 pass = _mm256_cmp_ps(_mm256_min_ps(_mm256_min_ps(w0, w1), w2), zero, _CMP_NLT_UQ);
+            if (!depthsNonNegative) pass = _mm256_and_ps(pass, _mm256_cmp_ps(z, zero, _CMP_NLT_UQ));
             float* d = depth + 8 * g;
             uint32_t* p = pixels + 8 * g;
             const __m256 stored = _mm256_loadu_ps(d);

@@ -88,6 +88,10 @@ TEST_F(RasterTest, FlatFillMatchesTheReferenceOnRandomTriangles) {
             const ScreenVertex a = sv(coord(rng), coord(rng), depth(rng)), b = sv(coord(rng), coord(rng), depth(rng));
             ScreenVertex c = sv(coord(rng), coord(rng), depth(rng));
             if (i % 10 == 0) c = sv(a.x + 0.5f, a.y + 0.3f, a.depth);  // slivers
+            // Depths no projection makes, which the rule still decides.
+            if (i % 37 == 3) c.depth = std::nanf("");
+            if (i % 41 == 5) c.depth = INFINITY;
+            if (i % 43 == 7) c.depth = -0.0f;
             const uint32_t color = uint32_t(i) * 2654435761u & 0xFFFFFF;
             fillTriangleFlat(target, a, b, c, color);
             ref::fillFlat(reference, a, b, c, color);
