@@ -273,8 +273,45 @@ void cullFourTwins(const Vec3* world, const MeshFace* faces, size_t first, Vec3 
     }
 }
 
-// faceBrightness of four front faces, the powers one by one.
-void lightFour(FrontFace* faces, Vec3 light, float matte, float gloss) {
+// A front face whose highlight still needs its power: where it is in the
+// front list, the base of the power and the lit term of its sum.
+struct PendingPower {
+    size_t front;
+    float base, lit;
+};
+// Written without a branch: each face lit is written at count, which moves
+// on only for those that wait, so items holds one per front face.
+struct PendingPowers {
+    std::vector<PendingPower> items;
+    size_t count = 0;
+};
+thread_local PendingPowers tlsPending;
+
+// The floor of a highlight's exponent (at most 64) where it is at least 1,
+// else 0 (no bound is used).
+int wholeExponent(float exponent) { return exponent >= 64.0f ? 64 : exponent >= 1.0f ? int(exponent) : 0; }
+
+// base^whole in double, by squaring.
+inline __m128d powerOf(__m128d base, int whole) {
+    __m128d result = _mm_set1_pd(1.0);
+    for (; whole; whole >>= 1, base = _mm_mul_pd(base, base))
+        if (whole & 1) result = _mm_mul_pd(result, base);
+    return result;
+}
+
+// faceBrightness of four front faces, those at front[at .. at + 3].
+//
+// The power is the costly part, and for many faces it cannot change the
+// sum: the sum rises (or falls) with the highlight at every rounding step,
+// so when a bound of the highlight gives the same float as a highlight of 0,
+// so does the highlight itself. The bound is base^whole (whole = floor of
+// the exponent, so no smaller for bases in [0, 1]) raised by a millionth,
+// which covers std::pow's error of under an ulp; never below 1e-30, so that
+// no subnormal float (slow to compute with) comes into the test. A base
+// above 1 or not a number is always powered. The faces that need their
+// power are left in pending, to be powered one after another.
+void lightFour(FrontFace* faces, size_t at, Vec3 light, float matte, float gloss, int whole,
+               PendingPowers& pending) {
     Vec3x4 n, toEye;
     {
         alignas(16) float v[6][4];
@@ -289,20 +326,36 @@ void lightFour(FrontFace* faces, Vec3 light, float matte, float gloss) {
     const Vec3x4 l = broadcast(light);
     // std::max(x, 0.0f) is x unless x < 0; max_ps(0, x) likewise keeps x
     // when it is NaN or -0.
-    const __m128 d = _mm_max_ps(zero, dot(n, l));
+    const __m128 litTerm = _mm_mul_ps(_mm_set1_ps(0.62f - 0.12f * matte), _mm_max_ps(zero, dot(n, l)));
     const Vec3x4 h = unitVector(l + toEye);
-    alignas(16) float base[4], highlight[4];
-    _mm_store_ps(base, _mm_max_ps(zero, dot(n, h)));
-    const float exponent = (1.0f - matte) * 72.0f + 8.0f;
-    for (int k = 0; k < 4; ++k) highlight[k] = std::pow(base[k], exponent);
-    const __m128 sum =
-        _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_mul_ps(_mm_load_ps(highlight), _mm_set1_ps(gloss)),
-                                         _mm_set1_ps(1.15f - 0.55f * matte)),
-                              _mm_mul_ps(_mm_set1_ps(0.62f - 0.12f * matte), d)),
-                   _mm_set1_ps(0.3f));
-    alignas(16) float brightness[4];
-    _mm_store_ps(brightness, sum);
-    for (int k = 0; k < 4; ++k) faces[k].brightness = brightness[k];
+    const __m128 bases = _mm_max_ps(zero, dot(n, h));
+    const __m128 glossFactor = _mm_set1_ps(gloss), highlightFactor = _mm_set1_ps(1.15f - 0.55f * matte);
+    const __m128 ambient = _mm_set1_ps(0.3f);
+    const auto sumOf = [&](__m128 highlight) {
+        return _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_mul_ps(highlight, glossFactor), highlightFactor), litTerm),
+                          ambient);
+    };
+    const __m128 withoutHighlight = sumOf(zero);
+    int powered = 15;
+    if (whole) {
+        const __m128d up = _mm_set1_pd(1.0 + 1e-6), floor = _mm_set1_pd(1e-30);
+        const auto bound = [&](__m128 two) {
+            return _mm_cvtpd_ps(_mm_max_pd(_mm_mul_pd(powerOf(_mm_cvtps_pd(two), whole), up), floor));
+        };
+        const __m128 largest = _mm_movelh_ps(bound(bases), bound(_mm_movehl_ps(bases, bases)));
+        const __m128i same = _mm_cmpeq_epi32(_mm_castps_si128(sumOf(largest)), _mm_castps_si128(withoutHighlight));
+        powered =
+            ~_mm_movemask_ps(_mm_and_ps(_mm_castsi128_ps(same), _mm_cmple_ps(bases, _mm_set1_ps(1.0f)))) & 15;
+    }
+    alignas(16) float brightness[4], base[4], lit[4];
+    _mm_store_ps(brightness, withoutHighlight);
+    _mm_store_ps(base, bases);
+    _mm_store_ps(lit, litTerm);
+    for (int k = 0; k < 4; ++k) {
+        faces[k].brightness = brightness[k];
+        pending.items[pending.count] = {at + size_t(k), base[k], lit[k]};
+        pending.count += size_t((powered >> k) & 1);
+    }
 }
 #endif
 
@@ -418,7 +471,21 @@ void buildMesh(const Mesh& mesh, const Mat4& world, const MeshLighting& lighting
     }
     size_t lit = 0;
 #if defined(__SSE2__)
-    for (; lit + 4 <= front.size(); lit += 4) lightFour(&front[lit], lighting.light, material.matte, material.gloss);
+    {
+        PendingPowers& pending = tlsPending;
+        pending.count = 0;
+        if (pending.items.size() < front.size()) pending.items.resize(front.size());
+        const float exponent = (1.0f - material.matte) * 72.0f + 8.0f;
+        const int whole = wholeExponent(exponent);
+        for (; lit + 4 <= front.size(); lit += 4)
+            lightFour(&front[lit], lit, lighting.light, material.matte, material.gloss, whole, pending);
+        // The sum as lightFour makes it, in scalar floats.
+        for (size_t i = 0; i < pending.count; ++i) {
+            const PendingPower& p = pending.items[i];
+            const float highlight = std::pow(p.base, exponent);
+            front[p.front].brightness = highlight * material.gloss * (1.15f - 0.55f * material.matte) + p.lit + 0.3f;
+        }
+    }
 #endif
     for (; lit < front.size(); ++lit) {
         FrontFace& visible = front[lit];

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -519,6 +520,56 @@ TEST_F(MeshDrawTest, TwinFacesEqualTheReferenceFromEveryDirection) {
         EXPECT_EQ(fb.pixels, expected.pixels);
         EXPECT_EQ(fb.depth, expected.depth);
     }
+}
+
+// Every prepared triangle carries faceBrightness of its face, to the bit:
+// the highlight's power is left out only where it cannot change the sum.
+// Materials give exponents of about 28 (the default), 8, 116 (beyond the
+// bound's 64), below 1 and negative, with no, negative and large gloss;
+// lights come from every side, so bases run from 0 to 1.
+TEST_F(MeshDrawTest, PreparedBrightnessIsTheFaceRuleToTheBit) {
+    EditorState state;
+    buildMeshLibrary(state);
+    const Mesh& sphere = state.meshes[kMeshSphere];
+    const Mat4 world = placed({0.3f, 3.4f, -4.0f}, {0.2f, 0.5f, 0.1f}, {1.3f, 1.1f, 1.2f});
+    struct Material {
+        float matte, gloss;
+    };
+    const Material materials[] = {{0.72f, 0.18f}, {1.0f, 0.5f}, {-0.5f, 0.3f}, {1.1f, 0.4f},
+                                  {1.5f, 0.2f},   {0.3f, 0.0f}, {0.6f, -0.7f}, {0.05f, 40.0f}};
+    std::mt19937 rng(5);
+    std::normal_distribution<float> axis(0.0f, 1.0f);
+    int checked = 0;
+    for (const Material& m : materials) {
+        for (int trial = 0; trial < 6; ++trial) {
+            MeshLighting l = lighting();
+            l.light = normalize({axis(rng), axis(rng), axis(rng)});
+            if (trial == 0) l.light = normalize(l.eye - Vec3{0.3f, 3.4f, -4.0f});  // highlights at their brightest
+            MeshMaterial material;
+            material.matte = m.matte;
+            material.gloss = m.gloss;
+            PreparedMesh prepared;
+            prepareMesh(sphere, world, l, material, viewport, prepared);
+            // The front faces in order, as the per-face rule finds them.
+            std::vector<float> expected;
+            for (const MeshFace& face : sphere.faces) {
+                const auto corner = [&](int i) {
+                    const MeshVertex& v = sphere.vertices[size_t(i)];
+                    return transformPoint(world, {v.x, v.y, v.z});
+                };
+                const Vec3 p0 = corner(face.a), p1 = corner(face.b), p2 = corner(face.c);
+                const Vec3 n = normalize(cross(p1 - p0, p2 - p0)), toEye = normalize(l.eye - p0);
+                if (dot(n, toEye) > 0.0f) expected.push_back(faceBrightness(n, l.light, toEye, m.matte, m.gloss));
+            }
+            ASSERT_EQ(prepared.triangles.size(), expected.size());
+            for (size_t i = 0; i < expected.size(); ++i) {
+                SCOPED_TRACE(i);
+                ASSERT_EQ(std::bit_cast<uint32_t>(prepared.triangles[i].brightness), std::bit_cast<uint32_t>(expected[i]));
+            }
+            checked += int(expected.size());
+        }
+    }
+    EXPECT_GT(checked, 8 * 6 * 300);
 }
 
 TEST_F(MeshDrawTest, BackFacesAreCulledButOutlined) {
