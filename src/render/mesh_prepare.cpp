@@ -5,6 +5,7 @@
 // of the per-face rule.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -312,16 +313,18 @@ inline __m128d powerOf(__m128d base, int whole) {
 // power are left in pending, to be powered one after another.
 void lightFour(FrontFace* faces, size_t at, Vec3 light, float matte, float gloss, int whole,
                PendingPowers& pending) {
-    Vec3x4 n, toEye;
-    {
-        alignas(16) float v[6][4];
-        for (int k = 0; k < 4; ++k) {
-            v[0][k] = faces[k].n.x, v[1][k] = faces[k].n.y, v[2][k] = faces[k].n.z;
-            v[3][k] = faces[k].toEye.x, v[4][k] = faces[k].toEye.y, v[5][k] = faces[k].toEye.z;
-        }
-        n = {_mm_load_ps(v[0]), _mm_load_ps(v[1]), _mm_load_ps(v[2])};
-        toEye = {_mm_load_ps(v[3]), _mm_load_ps(v[4]), _mm_load_ps(v[5])};
-    }
+    // Each face's n and toEye are read whole, four floats at a time (the
+    // fourth belongs to the next field), and turned into lanes: lanes written
+    // float by float and read back as one would wait for the writes to land.
+    static_assert(offsetof(FrontFace, toEye) == offsetof(FrontFace, n) + sizeof(Vec3) &&
+                  offsetof(FrontFace, brightness) == offsetof(FrontFace, toEye) + sizeof(Vec3));
+    __m128 n0 = _mm_loadu_ps(&faces[0].n.x), n1 = _mm_loadu_ps(&faces[1].n.x);
+    __m128 n2 = _mm_loadu_ps(&faces[2].n.x), n3 = _mm_loadu_ps(&faces[3].n.x);
+    __m128 e0 = _mm_loadu_ps(&faces[0].toEye.x), e1 = _mm_loadu_ps(&faces[1].toEye.x);
+    __m128 e2 = _mm_loadu_ps(&faces[2].toEye.x), e3 = _mm_loadu_ps(&faces[3].toEye.x);
+    _MM_TRANSPOSE4_PS(n0, n1, n2, n3);
+    _MM_TRANSPOSE4_PS(e0, e1, e2, e3);
+    const Vec3x4 n{n0, n1, n2}, toEye{e0, e1, e2};
     const __m128 zero = _mm_setzero_ps();
     const Vec3x4 l = broadcast(light);
     // std::max(x, 0.0f) is x unless x < 0; max_ps(0, x) likewise keeps x
