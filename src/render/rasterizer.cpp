@@ -455,14 +455,52 @@ inline __attribute__((always_inline)) void columnTerms(const EdgeSetup& e, const
 // (the columns right of the box are NaN) gives a NaN depth, which no stored
 // depth is greater than. Expects the edges normalised to a positive area and
 // the groups inside the buffer row.
-template <int G>
-VIZO_AVX2 inline __attribute__((always_inline)) void fillSmallFlat(FrameBuffer& fb, const EdgeSetup& e,
-                                                                  const PixelBox& box, float ad, float bd, float cd,
-                                                                  uint32_t color) {
+// The pixel work of the eight-wide fills: one group of eight pixels of a
+// row, the column terms col and the row's products r0, r1, r2 given.
+struct EightFill {
+    __m256 area, zero, az, bz, cz;
+    __m256i colour;
+    bool depthsNonNegative;
+
+    VIZO_AVX2 EightFill(float a, float ad, float bd, float cd, uint32_t color)
+        : area(_mm256_set1_ps(a)),
+          zero(_mm256_setzero_ps()),
+          az(_mm256_set1_ps(ad)),
+          bz(_mm256_set1_ps(bd)),
+          cz(_mm256_set1_ps(cd)),
+          colour(_mm256_set1_epi32(int(color))),
+          depthsNonNegative(ad >= 0.0f && bd >= 0.0f && cd >= 0.0f) {}
+
+    VIZO_AVX2 inline __attribute__((always_inline)) void group(const __m256 col[3], __m256 r0, __m256 r1, __m256 r2,
+                                                               uint32_t* p, float* d) const {
+        const __m256 w0 = _mm256_div_ps(_mm256_sub_ps(col[0], r0), area);
+        const __m256 w1 = _mm256_div_ps(_mm256_sub_ps(col[1], r1), area);
+        const __m256 w2 = _mm256_div_ps(_mm256_sub_ps(col[2], r2), area);
+        const __m256 z =
+            _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(w0, az), _mm256_mul_ps(w1, bz)), _mm256_mul_ps(w2, cz));
+        // The rule's !(w < 0) for all three weights and !(z < 0), shortened
+        // where that changes no write. Without NaN the least weight decides
+        // the three tests; a NaN weight may pass or fail here, but it makes z
+        // NaN, which is never written. Weights that pass (>= 0 or -0) times
+        // depths that are not negative sum to a z that is not negative, or
+        // NaN: then the depth test needs no z test.
+        __m256 pass = _mm256_cmp_ps(_mm256_min_ps(_mm256_min_ps(w0, w1), w2), zero, _CMP_NLT_UQ);
+        if (!depthsNonNegative) pass = _mm256_and_ps(pass, _mm256_cmp_ps(z, zero, _CMP_NLT_UQ));
+        const __m256 stored = _mm256_loadu_ps(d);
+        const __m256 write = _mm256_and_ps(pass, _mm256_cmp_ps(stored, z, _CMP_GT_OQ));
+        _mm256_storeu_ps(d, _mm256_blendv_ps(stored, z, write));
+        const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_blendv_epi8(old, colour, _mm256_castps_si256(write)));
+    }
+};
+
+// fl(fl(qx - p.x) * dy) of the groups of eight columns from the box's left
+// one, NaN right of the box.
+VIZO_AVX2 inline __attribute__((always_inline)) void eightColumnTerms(const EdgeSetup& e, const PixelBox& box,
+                                                                     int groups, __m256 (*columns)[3]) {
     const __m256 half = _mm256_set1_ps(0.5f);
     const __m256i last = _mm256_set1_epi32(box.x1);
-    __m256 columns[G][3];
-    for (int g = 0; g < G; ++g) {
+    for (int g = 0; g < groups; ++g) {
         const __m256i lane =
             _mm256_add_epi32(_mm256_set1_epi32(box.x0 + 8 * g), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
         const __m256 beyond = _mm256_castsi256_ps(_mm256_cmpgt_epi32(lane, last));
@@ -471,12 +509,18 @@ VIZO_AVX2 inline __attribute__((always_inline)) void fillSmallFlat(FrameBuffer& 
             columns[g][k] = _mm256_or_ps(
                 _mm256_mul_ps(_mm256_sub_ps(qx, _mm256_set1_ps(e.px[k])), _mm256_set1_ps(e.dy[k])), beyond);
     }
+}
+
+template <int G>
+VIZO_AVX2 inline __attribute__((always_inline)) void fillSmallFlat(FrameBuffer& fb, const EdgeSetup& e,
+                                                                  const PixelBox& box, float ad, float bd, float cd,
+                                                                  uint32_t color) {
+    __m256 columns[G][3];
+    eightColumnTerms(e, box, G, columns);
     const __m256 dx0 = _mm256_set1_ps(e.dx[0]), dx1 = _mm256_set1_ps(e.dx[1]), dx2 = _mm256_set1_ps(e.dx[2]);
     const __m256 py0 = _mm256_set1_ps(e.py[0]), py1 = _mm256_set1_ps(e.py[1]), py2 = _mm256_set1_ps(e.py[2]);
-    const __m256 area = _mm256_set1_ps(e.area), zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f);
-    const __m256 az = _mm256_set1_ps(ad), bz = _mm256_set1_ps(bd), cz = _mm256_set1_ps(cd);
-    const __m256i colour = _mm256_set1_epi32(int(color));
-    const bool depthsNonNegative = ad >= 0.0f && bd >= 0.0f && cd >= 0.0f;
+    const __m256 one = _mm256_set1_ps(1.0f);
+    const EightFill fill(e.area, ad, bd, cd, color);
     const size_t width = size_t(fb.width);
     const size_t offset = size_t(box.y0) * width + size_t(box.x0);
     uint32_t* pixels = fb.pixels.data() + offset;
@@ -489,27 +533,34 @@ VIZO_AVX2 inline __attribute__((always_inline)) void fillSmallFlat(FrameBuffer& 
         const __m256 r2 = _mm256_mul_ps(dx2, _mm256_sub_ps(qy, py2));
         qy = _mm256_add_ps(qy, one);
         for (int g = 0; g < G; ++g) {
-            const __m256 w0 = _mm256_div_ps(_mm256_sub_ps(columns[g][0], r0), area);
-            const __m256 w1 = _mm256_div_ps(_mm256_sub_ps(columns[g][1], r1), area);
-            const __m256 w2 = _mm256_div_ps(_mm256_sub_ps(columns[g][2], r2), area);
-            const __m256 z =
-                _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(w0, az), _mm256_mul_ps(w1, bz)), _mm256_mul_ps(w2, cz));
-            // The rule's !(w < 0) for all three weights and !(z < 0), shortened
-            // where that changes no write. Without NaN the least weight decides
-            // the three tests; a NaN weight may pass or fail here, but it makes
-            // z NaN, which is never written. Weights that pass (>= 0 or -0)
-            // times depths that are not negative sum to a z that is not
-            // negative, or NaN: then the depth test needs no z test.
-            __m256 pass = _mm256_cmp_ps(_mm256_min_ps(_mm256_min_ps(w0, w1), w2), zero, _CMP_NLT_UQ);
-            if (!depthsNonNegative) pass = _mm256_and_ps(pass, _mm256_cmp_ps(z, zero, _CMP_NLT_UQ));
-            float* d = depth + 8 * g;
-            uint32_t* p = pixels + 8 * g;
-            const __m256 stored = _mm256_loadu_ps(d);
-            const __m256 write = _mm256_and_ps(pass, _mm256_cmp_ps(stored, z, _CMP_GT_OQ));
-            _mm256_storeu_ps(d, _mm256_blendv_ps(stored, z, write));
-            const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(p),
-                                _mm256_blendv_epi8(old, colour, _mm256_castps_si256(write)));
+            fill.group(columns[g], r0, r1, r2, pixels + 8 * g, depth + 8 * g);
+        }
+    }
+}
+
+// Boxes of up to sixty-four columns, eight pixels at a time: each row only
+// over the groups its span (fourRows) reaches.
+constexpr int kWideGroups = 8;
+
+VIZO_AVX2 void fillWideFlat(FrameBuffer& fb, const EdgeSetup& e, const SpanSetup& spans, const PixelBox& box,
+                            float ad, float bd, float cd, uint32_t color) {
+    __m256 columns[kWideGroups][3];
+    eightColumnTerms(e, box, (box.x1 - box.x0) / 8 + 1, columns);
+    const EightFill fill(e.area, ad, bd, cd, color);
+    const size_t width = size_t(fb.width);
+    FourRows four;
+    for (int top = box.y0; top <= box.y1; top += 4) {
+        fourRows(e, spans, top, box, four);
+        const int rows = std::min(4, box.y1 - top + 1);
+        for (int j = 0; j < rows; ++j) {
+            if (four.firsts[j] > four.lasts[j]) continue;
+            const int g0 = (four.firsts[j] - box.x0) >> 3, g1 = (four.lasts[j] - box.x0) >> 3;
+            const __m256 r0 = _mm256_set1_ps(four.products[0][j]), r1 = _mm256_set1_ps(four.products[1][j]);
+            const __m256 r2 = _mm256_set1_ps(four.products[2][j]);
+            const size_t offset = size_t(top + j) * width + size_t(box.x0);
+            uint32_t* pixels = fb.pixels.data() + offset;
+            float* depth = fb.depth.data() + offset;
+            for (int g = g0; g <= g1; ++g) fill.group(columns[g], r0, r1, r2, pixels + 8 * g, depth + 8 * g);
         }
     }
 }
@@ -662,6 +713,10 @@ VIZO_AVX2 void fillTriangleFlatAvx2(const RasterTarget& target, const ScreenVert
     }
     if (width <= 16 && box.x0 + 16 <= fb.width) {
         fillSmallFlat<2>(fb, e, box, a.depth, b.depth, c.depth, color);
+        return;
+    }
+    if (width <= 8 * kWideGroups && box.x0 + 8 * ((width - 1) / 8 + 1) <= fb.width) {
+        fillWideFlat(fb, e, spanSetup(e, target.bounds), box, a.depth, b.depth, c.depth, color);
         return;
     }
     fillFlatSse(target, e, box, a, b, c, color);
