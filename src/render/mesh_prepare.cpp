@@ -4,6 +4,7 @@
 // faces or vertices at a time where the processor allows, with the floats
 // of the per-face rule.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -362,11 +363,6 @@ void lightFour(FrontFace* faces, size_t at, Vec3 light, float matte, float gloss
 }
 #endif
 
-void setRows(ScreenTriangle& tri) {
-    tri.top = floorToInt(min3(tri.v[0].y, tri.v[1].y, tri.v[2].y));
-    tri.bottom = ceilToInt(max3(tri.v[0].y, tri.v[1].y, tri.v[2].y));
-}
-
 bool validFace(const MeshFace& face, size_t vertexCount) {
     return face.a >= 0 && face.b >= 0 && face.c >= 0 && size_t(face.a) < vertexCount && size_t(face.b) < vertexCount &&
            size_t(face.c) < vertexCount;
@@ -589,18 +585,32 @@ void prepareMesh(const Mesh& mesh, const Mat4& world, const MeshLighting& lighti
     buildMesh(mesh, world, lighting, material, viewport, out.outline,
               [&out](const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, const float st[6],
                      float brightness, uint32_t color) {
-                  // Built where it is stored: a copy from the stack would
-                  // read back fields just written piecewise, which the
-                  // processor cannot forward.
                   ScreenTriangle& tri = out.triangles.emplace_back();
-                  tri.v[0] = a;
-                  tri.v[1] = b;
-                  tri.v[2] = c;
                   if (out.texture) std::copy(st, st + 6, out.texCoords.emplace_back().st);
-                  tri.brightness = brightness;
-                  tri.color = color;
-                  setRows(tri);
+                  const int top = floorToInt(min3(a.y, b.y, c.y)), bottom = ceilToInt(max3(a.y, b.y, c.y));
+#if defined(__SSE2__)
+                  // Stored around the cache, one whole line per triangle:
+                  // the bands that read it run on other threads, whose
+                  // caches still hold this line from the frame before, so
+                  // an ordinary store would first have to fetch it from them.
+                  static_assert(sizeof(ScreenTriangle) == 64 && offsetof(ScreenTriangle, brightness) == 48 &&
+                                offsetof(ScreenTriangle, color) == 52 && offsetof(ScreenTriangle, top) == 56 &&
+                                offsetof(ScreenTriangle, bottom) == 60);
+                  __m128i* line = reinterpret_cast<__m128i*>(&tri);
+                  _mm_stream_si128(line, _mm_castps_si128(_mm_loadu_ps(&a.x)));
+                  _mm_stream_si128(line + 1, _mm_castps_si128(_mm_loadu_ps(&b.x)));
+                  _mm_stream_si128(line + 2, _mm_castps_si128(_mm_loadu_ps(&c.x)));
+                  _mm_stream_si128(line + 3, _mm_setr_epi32(std::bit_cast<int>(brightness), int(color), top, bottom));
+#else
+                  tri.v[0] = a, tri.v[1] = b, tri.v[2] = c;
+                  tri.brightness = brightness, tri.color = color, tri.top = top, tri.bottom = bottom;
+#endif
               });
+#if defined(__SSE2__)
+    // The streaming stores land before whatever this thread stores next
+    // (the mesh's ready flag).
+    _mm_sfence();
+#endif
 }
 
 namespace {

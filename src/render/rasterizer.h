@@ -111,7 +111,13 @@ struct MeshLighting {
 // meshes may be prepared at once; filling is what touches pixels.
 // One cache line each: the fills of every band read them.
 struct alignas(64) ScreenTriangle {
-    ScreenVertex v[3];
+    // Left unset (the vertices' own zeros included, hence the union):
+    // prepareMesh writes every field of each triangle it adds, a whole line
+    // at once, and zeroing it first would cost a store of its own.
+    ScreenTriangle() {}
+    union {
+        ScreenVertex v[3];
+    };
     float brightness;
     uint32_t color;  // the flat path's final colour
     int top, bottom;  // floor of the lowest y and ceil of the highest: the rows it can touch
