@@ -80,7 +80,10 @@ struct ScenePlan {
     RowTimes rowTimes;
     StoreChoice clearStores;
     bool streamClear = true;           // this frame's clear streams
-    std::vector<double> clearSeconds;  // this frame's clear time per band
+    // This frame's work per band (its own, less its waits): what the kind of
+    // the clear's stores is chosen by, since plain stores leave the rows in
+    // the cache for the drawing that follows and streaming ones do not.
+    std::vector<double> workSeconds;
     // Set once mesh k (k < meshCount) is prepared and binned, or the band
     // entries of line k - meshCount are found: bands may start before all are.
     std::unique_ptr<std::atomic<int>[]> ready;
@@ -206,7 +209,6 @@ void playRows(FrameBuffer& fb, ScenePlan& plan, size_t from, size_t to, int band
         const SceneOp& op = plan.ops[i];
         switch (op.kind) {
             case SceneOp::Clear: {
-                const auto clearStart = std::chrono::steady_clock::now();
                 const bool streaming = plan.streamClear;
                 // A clear followed by a fill is done in one pass over the rows.
                 const bool fused = i + 1 < to && plan.ops[i + 1].kind == SceneOp::Fill;
@@ -232,7 +234,6 @@ void playRows(FrameBuffer& fb, ScenePlan& plan, size_t from, size_t to, int band
                         fillWords(fb.pixels.data() + at, size_t(r.right - r.left), color, streaming);
                     }
                     fenceStreamingStores(streaming);
-                    plan.clearSeconds[size_t(band)] += secondsSince(clearStart);
                     if (viewportFill) ++i;
                     break;
                 }
@@ -249,7 +250,6 @@ void playRows(FrameBuffer& fb, ScenePlan& plan, size_t from, size_t to, int band
                     }
                 }
                 fenceStreamingStores(streaming);
-                plan.clearSeconds[size_t(band)] += secondsSince(clearStart);
                 if (fused) ++i;
                 break;
             }
@@ -363,15 +363,15 @@ void playPlan(FrameBuffer& fb, ScenePlan& plan) {
                                 : size_t(fb.width) * size_t(fb.height);
         plan.streamClear = clearStreams(plan.clearStores, area * (sizeof(uint32_t) + sizeof(float)));
     }
-    plan.clearSeconds.assign(size_t(bands), 0.0);
+    plan.workSeconds.assign(size_t(bands), 0.0);
     // Plays ops [from, to) band by band, timing each band's own work.
     const auto playBand = [&fb, &plan, &times, bands](size_t from, size_t to, int band) {
         const auto start = std::chrono::steady_clock::now();
         double waited = 0.0;
         playRows(fb, plan, from, to, band, waited);
-        if (bands > 1)
-            times.band[size_t(band)] +=
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() - waited;
+        const double work = secondsSince(start) - waited;
+        plan.workSeconds[size_t(band)] += work;
+        if (bands > 1) times.band[size_t(band)] += work;
     };
     const auto nextHost = [&plan](size_t from) {
         while (from < plan.ops.size() && plan.ops[from].kind != SceneOp::Host) ++from;
@@ -424,8 +424,8 @@ void playPlan(FrameBuffer& fb, ScenePlan& plan) {
     if (bands > 1) learnRowTimes(plan, times);
     if (clears) {
         double seconds = 0.0;
-        for (double t : plan.clearSeconds) seconds += t;
-        recordClearTime(plan.clearStores, seconds);
+        for (double t : plan.workSeconds) seconds += t;
+        recordClearedFrameTime(plan.clearStores, seconds);
     }
 }
 

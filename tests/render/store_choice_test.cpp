@@ -14,7 +14,7 @@ std::vector<bool> clears(StoreChoice& choice, size_t bytes, double plain, double
     for (int i = 0; i < count; ++i) {
         const bool streams = clearStreams(choice, bytes);
         used.push_back(streams);
-        recordClearTime(choice, streams ? streaming : plain);
+        recordClearedFrameTime(choice, streams ? streaming : plain);
     }
     return used;
 }
@@ -55,11 +55,30 @@ TEST(StoreChoice, ANewSizeIsMeasuredAgain) {
     EXPECT_FALSE(clears(choice, 2'000'000, 0.1e-3, 0.3e-3, 12).back());
 }
 
+// The choice is made on whole frames: a clear-bound frame may favour
+// streaming, a heavy scene whose drawing then finds its rows cached favours
+// plain stores. When the frames keep taking far longer (or shorter) than at
+// the choice, it is measured again; a few odd frames do not do that.
+TEST(StoreChoice, AChangedSceneIsMeasuredAgain) {
+    StoreChoice choice;
+    ASSERT_TRUE(clears(choice, 8'900'000, 0.70e-3, 0.45e-3, 12).back());
+    // A few slow frames among the usual ones keep it.
+    clears(choice, 8'900'000, 9e-3, 9e-3, kStoreChangedFrames - 1);
+    EXPECT_TRUE(clears(choice, 8'900'000, 0.70e-3, 0.45e-3, 4).back());
+    // A heavy scene, where plain stores make the faster frame.
+    const std::vector<bool> used = clears(choice, 8'900'000, 5.4e-3, 5.8e-3, kStoreChangedFrames + kStoreTrials + 4);
+    for (int i = 0; i < kStoreChangedFrames; ++i) EXPECT_TRUE(used[size_t(i)]) << i;
+    for (int i = 0; i < kStoreTrials; ++i) EXPECT_EQ(used[size_t(kStoreChangedFrames + i)], i % 2 == 1) << i;
+    EXPECT_FALSE(used.back());
+    // And back to the light scene.
+    EXPECT_TRUE(clears(choice, 8'900'000, 0.70e-3, 0.45e-3, kStoreChangedFrames + kStoreTrials + 1).back());
+}
+
 TEST(StoreChoice, ReadingsThatAreNotTimesAreIgnored) {
     StoreChoice choice;
     for (int i = 0; i < kStoreTrials; ++i) {
         const bool streams = clearStreams(choice, 1000);
-        recordClearTime(choice, streams ? std::nan("") : 1e-3);
+        recordClearedFrameTime(choice, streams ? std::nan("") : 1e-3);
     }
     EXPECT_FALSE(clearStreams(choice, 1000));
 }
