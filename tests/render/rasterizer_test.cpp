@@ -102,6 +102,52 @@ TEST_F(RasterTest, FlatFillMatchesTheReferenceOnRandomTriangles) {
     }
 }
 
+// Small triangles are filled only over the centres near their corners'
+// range once their area proves that no centre beyond it can pass. Triangles
+// at and around that proof's limit, corners a hair from pixel centres and
+// edges, slivers that it must leave whole, in both windings and at every
+// size up to the widest box it takes: every pixel and depth as the rule.
+TEST_F(RasterTest, SmallTrianglesNearTheirCornersKeepEveryPixel) {
+    resize(96, 80);
+    std::mt19937 rng(13);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    std::uniform_int_distribution<int> size(1, 20), flip(0, 1);
+    FrameBuffer expected = fb;
+    const Rect viewport{0, 0, 96, 80};
+    const RasterTarget target = makeRasterTarget(fb, viewport);
+    const ref::Target reference{&expected, viewport};
+    int drawn = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const float x = 2.0f + 70.0f * unit(rng), y = 2.0f + 56.0f * unit(rng);
+        const float w = float(size(rng)) * unit(rng), h = float(size(rng)) * unit(rng);
+        // Corners near pixel centres, or a hair off them.
+        const auto near = [&](float v) {
+            const float centre = std::floor(v) + 0.5f;
+            switch (i % 4) {
+                case 0: return centre;
+                case 1: return centre + (flip(rng) ? 1.0f : -1.0f) * std::pow(10.0f, -6.0f * unit(rng));
+                default: return v;
+            }
+        };
+        ScreenVertex a = sv(near(x), near(y), unit(rng)), b = sv(near(x + w), near(y + h * unit(rng)), unit(rng));
+        ScreenVertex c = sv(near(x + w * unit(rng)), near(y + h), unit(rng));
+        if (i % 7 == 0) c = sv(a.x + (b.x - a.x) * 0.5f + 1e-3f * unit(rng), a.y + (b.y - a.y) * 0.5f, c.depth);
+        if (flip(rng)) std::swap(b, c);
+        if (i % 500 == 0) {
+            std::fill(fb.depth.begin(), fb.depth.end(), 1.0f);
+            expected.depth = fb.depth;
+        }
+        const uint32_t color = uint32_t(i) * 2654435761u & 0xFFFFFF;
+        fillTriangleFlat(target, a, b, c, color);
+        ref::fillFlat(reference, a, b, c, color);
+        ++drawn;
+    }
+    EXPECT_EQ(fb.pixels, expected.pixels);
+    EXPECT_EQ(fb.depth, expected.depth);
+    EXPECT_GT(std::count_if(fb.pixels.begin(), fb.pixels.end(), [](uint32_t p) { return p != 0; }), 5000);
+    EXPECT_EQ(drawn, 20000);
+}
+
 TEST_F(RasterTest, FlatFillNarrowingKeepsEveryPixelOfHardTriangles) {
     // The fill skips pixels it proves outside before the exact test; these
     // shapes sit where such a proof could go wrong: corners and edges through
