@@ -18,7 +18,7 @@ bool clearStreams(StoreChoice& choice, size_t bytes) {
         choice.bytes = bytes;
         measureAgain(choice);
     }
-    if (choice.trials < kStoreTrials) choice.streaming = choice.trials % 2 == 1;
+    if (choice.trials < kStoreTrials) choice.streaming = choice.trials >= kStoreTrials / 2;
     return choice.streaming;
 }
 
@@ -33,7 +33,10 @@ void recordClearedFrameTime(StoreChoice& choice, double seconds) {
         if (choice.unlike >= kStoreChangedFrames) measureAgain(choice);
         return;
     }
-    if (reading) {
+    // The first frame of each kind follows the other kind's clear, which
+    // left the rows where that kind leaves them: it is not counted.
+    const bool first = choice.trials == 0 || choice.trials == kStoreTrials / 2;
+    if (reading && !first) {
         double& fastest = choice.fastest[choice.streaming ? 1 : 0];
         fastest = std::fmin(fastest, seconds);
     }

@@ -4,11 +4,13 @@
 // finds none of its rows cached; which frame is faster depends on the
 // machine (its caches and how its memory is shared), on the size of what is
 // cleared and on how much is drawn. So the frames measure both: the first
-// frames of each size alternate between the two, and the kind whose frame
+// frames of each size clear four times each way, and the kind whose frame
 // (the clear with all the drawing on its rows) was fastest stands until the
 // size cleared changes by more than half, or the frames keep taking less
 // than half or more than twice what they took when it was chosen (another
-// scene, or much more or less of it).
+// scene, or much more or less of it). The first frame of each way follows a
+// clear of the other way, which left the rows where that way leaves them,
+// and is not counted.
 #pragma once
 
 #include <cstddef>
@@ -24,7 +26,7 @@ struct StoreChoice {
     int unlike = 0;        // frames in a row since then far from it
 };
 
-constexpr int kStoreTrials = 8;          // four clears each way
+constexpr int kStoreTrials = 8;          // four clears each way, plain first
 constexpr int kStoreChangedFrames = 16;  // frames in a row far from the choice's before measuring again
 
 // Whether the next clear of bytes streams.

@@ -34,8 +34,8 @@ TEST(StoreChoice, TheFasterStoresStandAfterTheTrials) {
         SCOPED_TRACE(c.machine);
         StoreChoice choice;
         const std::vector<bool> used = clears(choice, 8'900'000, c.plain, c.streaming, 20);
-        // The trials alternate, four clears each way.
-        for (int i = 0; i < kStoreTrials; ++i) EXPECT_EQ(used[size_t(i)], i % 2 == 1) << i;
+        // The trials: four plain clears, then four streaming ones.
+        for (int i = 0; i < kStoreTrials; ++i) EXPECT_EQ(used[size_t(i)], i >= kStoreTrials / 2) << i;
         for (size_t i = kStoreTrials; i < used.size(); ++i) EXPECT_EQ(used[i], c.expected) << i;
     }
 }
@@ -49,7 +49,7 @@ TEST(StoreChoice, ANewSizeIsMeasuredAgain) {
     EXPECT_EQ(clears(choice, 10'000'000, 5e-3, 1e-3, 4), std::vector<bool>(4, true));
     const std::vector<bool> used = clears(choice, 66'000'000, 9e-3, 4e-3, 12);
     EXPECT_FALSE(used[0]);
-    EXPECT_TRUE(used[1]);
+    EXPECT_TRUE(used[kStoreTrials / 2]);
     EXPECT_TRUE(used.back());
     // Back to a small frame where plain wins.
     EXPECT_FALSE(clears(choice, 2'000'000, 0.1e-3, 0.3e-3, 12).back());
@@ -68,10 +68,23 @@ TEST(StoreChoice, AChangedSceneIsMeasuredAgain) {
     // A heavy scene, where plain stores make the faster frame.
     const std::vector<bool> used = clears(choice, 8'900'000, 5.4e-3, 5.8e-3, kStoreChangedFrames + kStoreTrials + 4);
     for (int i = 0; i < kStoreChangedFrames; ++i) EXPECT_TRUE(used[size_t(i)]) << i;
-    for (int i = 0; i < kStoreTrials; ++i) EXPECT_EQ(used[size_t(kStoreChangedFrames + i)], i % 2 == 1) << i;
+    for (int i = 0; i < kStoreTrials; ++i)
+        EXPECT_EQ(used[size_t(kStoreChangedFrames + i)], i >= kStoreTrials / 2) << i;
     EXPECT_FALSE(used.back());
     // And back to the light scene.
     EXPECT_TRUE(clears(choice, 8'900'000, 0.70e-3, 0.45e-3, kStoreChangedFrames + kStoreTrials + 1).back());
+}
+
+// The first frame of each way follows a clear of the other way; what it
+// took says nothing of either, however fast or slow.
+TEST(StoreChoice, TheFirstFrameOfEachWayIsNotCounted) {
+    StoreChoice choice;
+    for (int i = 0; i < kStoreTrials; ++i) {
+        const bool streams = clearStreams(choice, 8'900'000);
+        const bool first = i == 0 || i == kStoreTrials / 2;
+        recordClearedFrameTime(choice, streams ? (first ? 9e-3 : 1e-3) : (first ? 0.1e-3 : 2e-3));
+    }
+    EXPECT_TRUE(clearStreams(choice, 8'900'000));
 }
 
 TEST(StoreChoice, ReadingsThatAreNotTimesAreIgnored) {
