@@ -718,46 +718,41 @@ VIZO_AVX2 inline __attribute__((always_inline)) void fillBoxAvx2(const RasterTar
     fillFlatSse(target, e, box, a, b, c, color);
 }
 
-// Small triangles are filled only over the pixel centres within kTrimMargin
-// of their corners' range, where a proof shows that no centre beyond can
-// pass; the box, floor to ceil of that range, has up to two rows and two
-// columns more.
+// Triangles are filled only over the pixel centres within kTrimMargin of
+// their corners' range, where a proof shows that no centre beyond can pass;
+// the box, floor to ceil of that range, has up to two rows and two columns
+// more.
 //
 // The proof. Take a box that is not cut by the bounds, of W columns and H
-// rows, E = max(W, H), and write u = 2^-24. Its corners lie within it, so
-// every difference of corners is below E, and so is a pixel centre's offset
-// from any corner. Each float numerator n_k then differs from the exact
-// edge function N_k of the corners by under 8u T_k, T_k = |qx - px| |dy| +
-// |dx| |qy - py| < 2E^2, and the float area A from the exact one by under
-// dA = 8u * 2E^2; A >= 1600u E^2 keeps dA below A / 100. A centre that passes
-// has n_k / A >= -2^-149 for each k, so its exact barycentric weights N_k /
-// A_exact are each at least -eps_k, eps_k < T_k (8u + 1.0102 dA / A) / A.
-// Its y is the weighted sum of the corners' y (the weights sum to 1), so it
-// lies at most H * sum(eps) outside [minY, maxY], and x likewise: less than
-// E * 6E^2 (8uA + 1.0102 * 16uE^2) / A^2, which is at most kTrimMargin / 2
-// when A^2 kTrimMargin >= 96uE^3 A + 194uE^5. The least such A, by E, is
-// kept with 1% to spare; the margin's other half covers the rounding of
-// minY - (kTrimMargin + 0.5) and the like for centres within 16384 of the
-// origin.
-constexpr int kTrimExtents = 64;
+// rows, D = max(W, H), and write u = 2^-24. Its corners lie within it, so a
+// pixel centre's offset from a corner is below W across and H down, and the
+// differences of the corners sum to twice their ranges: sum |dy| < 2H, sum
+// |dx| < 2W. Each float numerator n_k then differs from the exact edge
+// function N_k of the corners by under 8u T_k, with T_k = |qx - px| |dy| +
+// |dx| |qy - py| and sum T_k < 4WH, and the float area A from the exact one
+// by under dA = 16u WH; A >= 1600u WH keeps dA below A / 100. A centre that
+// passes has n_k / A >= -2^-149 for each k, so its exact barycentric weights
+// N_k / A_exact are each at least -eps_k, eps_k < T_k (8u + 1.0102 dA / A) /
+// A. Its y is the weighted sum of the corners' y (the weights sum to 1), so
+// it lies at most H * sum(eps) outside [minY, maxY], and x likewise W *
+// sum(eps): less than D * 4WH (8uA + 16.17u WH) / A^2. Where that is at most
+// kTrimMargin / 2, with 1% to spare for the float arithmetic of the test,
+// the box is narrowed; the margin's other half covers the rounding of minY -
+// (kTrimMargin + 0.5) and the like for corners within 16384 of the origin.
 constexpr float kTrimMargin = 1.0f / 64.0f;
-struct TrimAreas {
-    float least[kTrimExtents + 1];
-    TrimAreas() {
-        const double u = 0x1p-24, m = double(kTrimMargin);
-        for (int n = 0; n <= kTrimExtents; ++n) {
-            const double E = double(n), b = 96.0 * u * E * E * E, c = 194.0 * u * E * E * E * E * E;
-            const double root = (b + std::sqrt(b * b + 4.0 * m * c)) / (2.0 * m);
-            least[n] = float(std::max(1600.0 * u * E * E, root) * 1.01);
-        }
-    }
-};
-const TrimAreas trimAreas;
+
+inline bool narrowingProven(const PixelBox& box, float area) {
+    constexpr float u = 0x1p-24f;
+    const float w = float(box.x1 - box.x0 + 1), h = float(box.y1 - box.y0 + 1), wh = w * h;
+    return box.x0 > -16384 && box.y0 > -16384 && box.x1 < 16384 && box.y1 < 16384 && area >= 1600.0f * u * wh &&
+           1.01f * std::max(w, h) * 4.0f * wh * (8.0f * u * area + 16.17f * u * wh) <=
+               0.5f * kTrimMargin * area * area;
+}
 
 // The flat fill where the processor has AVX2: boxes up to sixteen columns
 // wide eight pixels at a time and branch-free, up to sixty-four over each
-// row's span, wider ones four-wide; small triangles only over the centres
-// near their corners' range.
+// row's span, wider ones four-wide; only over the centres near the
+// corners' range where that is proven enough.
 VIZO_AVX2 void fillTriangleFlatAvx2(const RasterTarget& target, const ScreenVertex& a, const ScreenVertex& b,
                                     const ScreenVertex& c, uint32_t color) {
     const float area = signedArea(a, b, c);
@@ -767,10 +762,9 @@ VIZO_AVX2 void fillTriangleFlatAvx2(const RasterTarget& target, const ScreenVert
     const EdgeSetup e = normalisedEdges(a, b, c, area);
     const float minX = min3(a.x, b.x, c.x), maxX = max3(a.x, b.x, c.x);
     const float minY = min3(a.y, b.y, c.y), maxY = max3(a.y, b.y, c.y);
-    const int fx = floorToInt(minX), cx = ceilToInt(maxX), fy = floorToInt(minY), cy = ceilToInt(maxY);
-    const int extent = std::max(cx - fx, cy - fy) + 1;
-    const bool proven = box.x0 == fx && box.x1 == cx && box.y0 == fy && box.y1 == cy && extent <= kTrimExtents &&
-                        fx > -16384 && fy > -16384 && cx < 16384 && cy < 16384 && e.area >= trimAreas.least[extent];
+    const bool whole = box.x0 == floorToInt(minX) && box.x1 == ceilToInt(maxX) && box.y0 == floorToInt(minY) &&
+                       box.y1 == ceilToInt(maxY);
+    const bool proven = whole && narrowingProven(box, e.area);
     // A branch, not a choice of boxes: the fill need not wait for the proof.
     if (!proven) {
         fillBoxAvx2(target, e, box, a, b, c, color);
