@@ -48,9 +48,20 @@ int allThreads() { return std::max(1, int(std::thread::hardware_concurrency()));
 // buffers. Two ways: ordinary stores, which leave the buffers in the cache,
 // and sixteen-byte streaming stores, which go around it; the floor is the
 // faster of the two on this machine.
+// Sixteen bytes per store both ways: a plain std::fill is not vectorised at
+// this build's optimisation level and would measure the loop, not the stores.
 void clearBuffersPlain(FrameBuffer& fb) {
-    std::fill(fb.pixels.begin(), fb.pixels.end(), 0x2D2219u);
-    std::fill(fb.depth.begin(), fb.depth.end(), 1.0f);
+    const size_t n = fb.pixels.size();
+    uint32_t* pixels = fb.pixels.data();
+    float* depth = fb.depth.data();
+    const __m128i colour = _mm_set1_epi32(0x2D2219);
+    const __m128 one = _mm_set1_ps(1.0f);
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), colour);
+        _mm_storeu_ps(depth + i, one);
+    }
+    for (; i < n; ++i) pixels[i] = 0x2D2219u, depth[i] = 1.0f;
 }
 
 void clearBuffersStreaming(FrameBuffer& fb) {

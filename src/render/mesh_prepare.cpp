@@ -577,6 +577,7 @@ void buildMesh(const Mesh& mesh, const Mat4& world, const MeshLighting& lighting
 void prepareMesh(const Mesh& mesh, const Mat4& world, const MeshLighting& lighting, const MeshMaterial& material,
                  const Rect& viewport, PreparedMesh& out) {
     out.triangles.clear();
+    out.rows.clear();
     out.texCoords.clear();
     out.outline.clear();
     out.texture = material.texture;
@@ -588,6 +589,7 @@ void prepareMesh(const Mesh& mesh, const Mat4& world, const MeshLighting& lighti
                   ScreenTriangle& tri = out.triangles.emplace_back();
                   if (out.texture) std::copy(st, st + 6, out.texCoords.emplace_back().st);
                   const int top = floorToInt(min3(a.y, b.y, c.y)), bottom = ceilToInt(max3(a.y, b.y, c.y));
+                  out.rows.push_back({top, bottom});
 #if defined(__SSE2__)
                   // Stored around the cache, one whole line per triangle:
                   // the bands that read it run on other threads, whose
@@ -668,22 +670,22 @@ void binPreparedMesh(PreparedMesh& prepared, const RowBands& bands) {
     if (height == 0) return;
     // The bands of a triangle: those from the band of its first row on the
     // frame to the band of its last.
-    const auto span = [&](const ScreenTriangle& tri, int& first, int& last) {
+    const auto span = [&](const TriangleRows& tri, int& first, int& last) {
         if (tri.bottom < 0 || tri.top >= height) return false;
         first = bands.bandOf[size_t(std::max(tri.top, 0))];
         last = bands.bandOf[size_t(std::min(tri.bottom, height - 1))];
         return true;
     };
     int first = 0, last = 0;
-    for (const ScreenTriangle& tri : prepared.triangles)
+    for (const TriangleRows& tri : prepared.rows)
         if (span(tri, first, last))
             for (int b = first; b <= last; ++b) ++start[size_t(b) + 1];
     for (int b = 0; b < count; ++b) start[size_t(b) + 1] += start[size_t(b)];
     prepared.bandTriangles.resize(start.back());
     thread_local std::vector<uint32_t> next;
     next.assign(start.begin(), start.end() - 1);
-    for (size_t i = 0; i < prepared.triangles.size(); ++i)
-        if (span(prepared.triangles[i], first, last))
+    for (size_t i = 0; i < prepared.rows.size(); ++i)
+        if (span(prepared.rows[i], first, last))
             for (int b = first; b <= last; ++b) prepared.bandTriangles[next[size_t(b)]++] = uint32_t(i);
 }
 

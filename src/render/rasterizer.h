@@ -128,8 +128,15 @@ struct TriangleTexCoords {
 struct OutlineSegment {
     int x0, y0, x1, y1;
 };
+// The rows a triangle can touch, as in its ScreenTriangle.
+struct TriangleRows {
+    int top, bottom;
+};
 struct PreparedMesh {
     std::vector<ScreenTriangle> triangles;
+    // The same rows again, one per triangle, small and cached for the
+    // binning: the triangles themselves are written around the cache.
+    std::vector<TriangleRows> rows;
     std::vector<TriangleTexCoords> texCoords;  // one per triangle when textured, else none
     std::vector<OutlineSegment> outline;
     const Texture* texture = nullptr;
@@ -158,9 +165,9 @@ void makeRowBandsByWork(RowBands& bands, int height, int first, int last, int co
 
 void prepareMesh(const Mesh& mesh, const Mat4& world, const MeshLighting& lighting, const MeshMaterial& material,
                  const Rect& viewport, PreparedMesh& out);
-// Lists every triangle under each band its rows [top, bottom] touch, so a
-// band's fill reads only those; a triangle wholly above or below the frame
-// is listed nowhere (it could not write a pixel).
+// Lists every triangle under each band its rows [top, bottom] (from rows)
+// touch, so a band's fill reads only those; a triangle wholly above or below
+// the frame is listed nowhere (it could not write a pixel).
 void binPreparedMesh(PreparedMesh& prepared, const RowBands& bands);
 // Fills a prepared mesh on a target within band's rows, reading only the
 // triangles binned there: over all the bands, the pixels of drawMesh.

@@ -141,15 +141,20 @@ struct ScenePlan {
 // Fill n words with one value, sixteen bytes per store. The clear writes
 // the frame once and reads none of it, so the aligned middle may go around
 // the cache (streaming stores; the clear fences after them) or not, as
-// measured faster (store_choice.h).
+// measured faster (store_choice.h). Either way the stores are written out
+// sixteen bytes at a time: a plain loop is not vectorised at this build's
+// optimisation level and would take three times as long.
 void fillWords(uint32_t* out, size_t n, uint32_t value, bool streaming) {
     size_t i = 0;
 #if defined(__SSE2__)
-    if (streaming) {
-        const __m128i v = _mm_set1_epi32(int(value));
-        for (; i < n && (reinterpret_cast<uintptr_t>(out + i) & 15) != 0; ++i) out[i] = value;
+    const __m128i v = _mm_set1_epi32(int(value));
+    for (; i < n && (reinterpret_cast<uintptr_t>(out + i) & 15) != 0; ++i) out[i] = value;
+    if (streaming)
         for (; i + 4 <= n; i += 4) _mm_stream_si128(reinterpret_cast<__m128i*>(out + i), v);
-    }
+    else
+        for (; i + 4 <= n; i += 4) _mm_store_si128(reinterpret_cast<__m128i*>(out + i), v);
+#else
+    (void)streaming;
 #endif
     std::fill(out + i, out + n, value);
 }
@@ -157,11 +162,14 @@ void fillWords(uint32_t* out, size_t n, uint32_t value, bool streaming) {
 void fillDepth(float* out, size_t n, bool streaming) {
     size_t i = 0;
 #if defined(__SSE2__)
-    if (streaming) {
-        const __m128 one = _mm_set1_ps(1.0f);
-        for (; i < n && (reinterpret_cast<uintptr_t>(out + i) & 15) != 0; ++i) out[i] = 1.0f;
+    const __m128 one = _mm_set1_ps(1.0f);
+    for (; i < n && (reinterpret_cast<uintptr_t>(out + i) & 15) != 0; ++i) out[i] = 1.0f;
+    if (streaming)
         for (; i + 4 <= n; i += 4) _mm_stream_ps(out + i, one);
-    }
+    else
+        for (; i + 4 <= n; i += 4) _mm_store_ps(out + i, one);
+#else
+    (void)streaming;
 #endif
     std::fill(out + i, out + n, 1.0f);
 }

@@ -395,11 +395,7 @@ TEST_F(RasterTest, TrianglesAreBinnedIntoTheBandsTheirRowsTouch) {
         {48, 60},   // 5: below the frame
         {31, 32},   // 6: bands 2 and 3
     };
-    for (const auto& [top, bottom] : rows) {
-        ScreenTriangle tri{};
-        tri.top = top, tri.bottom = bottom;
-        prepared.triangles.push_back(tri);
-    }
+    for (const auto& [top, bottom] : rows) prepared.rows.push_back({top, bottom});
     binPreparedMesh(prepared, bands);
     const std::vector<std::vector<uint32_t>> expected = {{1, 2, 4}, {2, 3, 4}, {4, 6}, {4, 6}};
     ASSERT_EQ(prepared.bandStart.size(), 5u);
