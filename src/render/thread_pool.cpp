@@ -9,7 +9,25 @@
 #include <thread>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
+
+// A worker done with a job, and a caller waiting for its job to end, look
+// again this many times before they sleep (some tens of microseconds):
+// frames come one after another, and waking a sleeping thread takes about as
+// long as a small frame.
+constexpr int kSpinsBeforeSleep = 4000;
+
+inline void spinPause() {
+#if defined(__SSE2__)
+    _mm_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
 
 struct RenderPool {
     std::mutex turnMutex;  // held by the caller whose job the workers serve
@@ -20,8 +38,9 @@ struct RenderPool {
     const std::function<void(int)>* task = nullptr;
     std::atomic<int> next{0};
     int count = 0;
-    int busy = 0;          // helpers still inside the current job
+    std::atomic<int> busy{0};  // helpers still inside the current job; changed under mutex
     unsigned generation = 0;
+    std::atomic<unsigned> published{0};  // generation, for looking without the mutex
     bool stopping = false;
     std::atomic<int> helpers{0};  // workers taking part in render jobs, besides the calling thread
     int jobHelpers = 0;    // workers taking part in the current job
@@ -47,8 +66,17 @@ struct RenderPool {
     // worker's creation for the same reason.
     void workerLoop(int index, unsigned seen) {
         std::unique_lock<std::mutex> lock(mutex);
+        const auto ready = [&] { return stopping || (generation != seen && index < jobHelpers); };
         for (;;) {
-            wake.wait(lock, [&] { return stopping || (generation != seen && index < jobHelpers); });
+            if (!ready()) {
+                // Look for the next job a while before sleeping on it.
+                lock.unlock();
+                for (int spin = 0; spin < kSpinsBeforeSleep && published.load(std::memory_order_acquire) == seen;
+                     ++spin)
+                    spinPause();
+                lock.lock();
+            }
+            wake.wait(lock, ready);
             if (stopping) return;
             seen = generation;
             lock.unlock();
@@ -93,9 +121,11 @@ struct RenderPool {
             busy = wanted;
             jobHelpers = wanted;
             ++generation;
+            published.store(generation, std::memory_order_release);
         }
         wake.notify_all();
         drain();
+        for (int spin = 0; spin < kSpinsBeforeSleep && busy.load(std::memory_order_acquire) != 0; ++spin) spinPause();
         std::unique_lock<std::mutex> lock(mutex);
         done.wait(lock, [&] { return busy == 0; });
         task = nullptr;
