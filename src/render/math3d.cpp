@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 
 #include "core/scene_object.h"
@@ -89,9 +90,25 @@ Mat4 worldMatrix(const std::vector<SceneObject>& objects, int index) {
 }
 
 std::vector<Mat4> worldMatrices(const std::vector<SceneObject>& objects) {
+    LocalMatrices fresh;
+    return worldMatrices(objects, fresh);
+}
+
+std::vector<Mat4> worldMatrices(const std::vector<SceneObject>& objects, LocalMatrices& kept) {
     const size_t n = objects.size();
-    std::vector<Mat4> local(n), world(n);
-    for (size_t i = 0; i < n; ++i) local[i] = localMatrix(objects[i]);
+    const size_t known = std::min(kept.local.size(), kept.madeFrom.size());
+    kept.local.resize(n);
+    kept.madeFrom.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const SceneObject& o = objects[i];
+        const std::array<float, 9> from = {o.position.x, o.position.y, o.position.z, o.rotation.x, o.rotation.y,
+                                           o.rotation.z, o.scale.x,    o.scale.y,    o.scale.z};
+        if (i < known && std::memcmp(from.data(), kept.madeFrom[i].data(), sizeof(from)) == 0) continue;
+        kept.madeFrom[i] = from;
+        kept.local[i] = localMatrix(o);
+    }
+    const std::vector<Mat4>& local = kept.local;
+    std::vector<Mat4> world(n);
     // The parent each object is built on (-1: a root, or a cut cycle link)
     // and its depth below its root.
     std::vector<int> parent(n, -1), depth(n, 0);

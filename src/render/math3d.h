@@ -5,6 +5,7 @@
 // gizmo and the simulation agree to the last bit.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "core/math_types.h"
@@ -60,6 +61,15 @@ Vec3 worldPosition(const std::vector<SceneObject>& objects, int index);
 // a cycle is cut where the walk would repeat an object, so cycles end too.
 constexpr int kExactChainDepth = 8;
 std::vector<Mat4> worldMatrices(const std::vector<SceneObject>& objects);
+// Local matrices kept from one call to the next, each with the position,
+// rotation and scale it was made from: a call reuses those whose object has
+// the same bits again (a view drawn frame after frame), so the result is
+// that of the call above.
+struct LocalMatrices {
+    std::vector<std::array<float, 9>> madeFrom;
+    std::vector<Mat4> local;
+};
+std::vector<Mat4> worldMatrices(const std::vector<SceneObject>& objects, LocalMatrices& kept);
 // A world point in the frame of `parentIndex` (unchanged for no parent; the
 // parent's world position subtracted when its matrix does not invert).
 Vec3 worldToLocal(const std::vector<SceneObject>& objects, Vec3 worldPoint, int parentIndex);

@@ -77,6 +77,7 @@ struct ScenePlan {
     std::vector<LineWalk> bandEntries;
     std::vector<char> entersBand;
     RowBands bands;  // the rows of each band, made by playPlan
+    LocalMatrices localMatrices;  // the objects' local matrices of the frame before
     RowTimes rowTimes;
     StoreChoice clearStores;
     bool streamClear = true;           // this frame's clear streams
@@ -544,7 +545,7 @@ void buildPlan(EditorState& state, const SceneViewOptions& options, ScenePlan& p
         }
     }
 
-    const std::vector<Mat4> world = worldMatrices(state.objects);
+    const std::vector<Mat4> world = worldMatrices(state.objects, plan.localMatrices);
     auto positionOf = [&](size_t k) { return Vec3{world[k].m[3], world[k].m[7], world[k].m[11]}; };
     for (size_t k = 0; k < state.objects.size(); ++k) {
         const SceneObject& object = state.objects[k];

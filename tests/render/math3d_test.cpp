@@ -100,6 +100,36 @@ TEST(MathTransform, WorldMatricesAtOnceEqualTheWalkForShallowTrees) {
     EXPECT_GT(withParents, 100);
 }
 
+// Matrices kept from the frame before are reused only for objects whose
+// position, rotation and scale have the same bits: every call equals a fresh
+// one while objects move, turn by -0 instead of 0, become NaN, get a parent,
+// and the list grows and shrinks.
+TEST(MathTransform, KeptLocalMatricesGiveTheFreshResult) {
+    std::vector<SceneObject> objects;
+    for (int i = 0; i < 40; ++i)
+        objects.push_back(at({float(i), 1, 2}, {0.1f * float(i), 0, 0}, {1, 1, 1}, i % 5 == 0 ? -1 : i - 1));
+    LocalMatrices kept;
+    const auto check = [&](const char* step) {
+        SCOPED_TRACE(step);
+        const std::vector<Mat4> reused = worldMatrices(objects, kept), fresh = worldMatrices(objects);
+        ASSERT_EQ(reused.size(), fresh.size());
+        for (size_t i = 0; i < fresh.size(); ++i) EXPECT_TRUE(sameBits(reused[i], fresh[i])) << i;
+    };
+    check("first");
+    check("unchanged");
+    objects[3].position.x += 0.5f;
+    objects[7].rotation.y = -0.0f;
+    objects[8].scale.z = std::nanf("");
+    check("moved");
+    objects[7].rotation.y = 0.0f;
+    objects[12].parentIndex = 30;
+    check("parents");
+    objects.resize(25);
+    check("shorter");
+    for (int i = 0; i < 10; ++i) objects.push_back(at({1, 1, 1}, {0.3f, 0.2f, 0.1f}, {2, 2, 2}, -1));
+    check("longer");
+}
+
 // A chain of 20,000 and a cycle of 20,000 cost one product per object; the
 // chain's positions add up, the cycle is cut where it would repeat.
 TEST(MathTransform, WorldMatricesOfLongChainsAndCycles) {
