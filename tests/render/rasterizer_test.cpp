@@ -606,7 +606,8 @@ TEST_F(MeshDrawTest, PreparedBrightnessIsTheFaceRuleToTheBit) {
             ASSERT_EQ(prepared.triangles.size(), expected.size());
             for (size_t i = 0; i < expected.size(); ++i) {
                 SCOPED_TRACE(i);
-                ASSERT_EQ(std::bit_cast<uint32_t>(prepared.triangles[i].brightness), std::bit_cast<uint32_t>(expected[i]));
+                ASSERT_EQ(std::bit_cast<uint32_t>(prepared.triangles[i].brightness),
+                          std::bit_cast<uint32_t>(expected[i]));
             }
             checked += int(expected.size());
         }
