@@ -58,8 +58,10 @@ struct MeshJob {
 
 // The time each row took in the plan's frames before, kept by playPlan: the
 // bands of the next frame are cut so that each takes an equal share. Each
-// band's time is spread evenly over its rows, and blended with what the row
-// had, so a row's figure follows the scene within a few frames.
+// band's time is spread evenly over its rows, and blended a quarter into
+// what the row had: a row's figure follows the scene within about ten
+// frames, and one frame's noise moves the cut little (blending half in cut
+// the heavy scene's bands a tenth apart on eight threads).
 struct RowTimes {
     std::vector<float> perRow;  // per row of the frame; empty until measured
     std::vector<double> band;   // this frame's time per band, summed over its runs
@@ -347,7 +349,7 @@ void learnRowTimes(const ScenePlan& plan, RowTimes& times) {
         const float each = float(times.band[size_t(b)] / double(bottom - top));
         for (int y = top; y < bottom; ++y) {
             float& t = times.perRow[size_t(y)];
-            t = first ? each : 0.5f * (t + each);
+            t = first ? each : 0.75f * t + 0.25f * each;
         }
     }
 }
