@@ -1,6 +1,7 @@
-// Inspector drawing: the header, the sections always in the same order, the
-// script bands and the Add Component button. Every clickable rectangle is
-// recorded as it is drawn; inspector_actions.cpp acts on them.
+// Inspector drawing: the object's header, then a foldable block for each of
+// its components (always in one order), its scripts and the Add Component
+// button. Every rectangle a press can act on is recorded as it is drawn;
+// inspector_actions.cpp acts on them.
 #include "editor/inspector.h"
 
 #include <algorithm>
@@ -38,15 +39,16 @@ void drawValueBox(FrameBuffer& fb, Rect box) {
 }
 
 // What one draw needs: the frame, the content columns and the region list.
-// The sections below the header scroll: an element whose top is scrolled
-// above clipTop is neither drawn nor recorded. A measuring pass (measuring true) lays everything out
-// unscrolled and draws nothing, to learn the content's length.
+// Everything below the header scrolls: an element scrolled up under the
+// header (above clipTop) is neither drawn nor recorded. A measuring pass
+// lays everything out unscrolled and draws nothing, to learn how long the
+// content is.
 struct Panel {
     EditorState& state;
     FrameBuffer& fb;
     int x0;     // the content's left edge, a margin inside the panel
     int right;  // the content's right edge
-    int clipTop = kInspectorFirstSectionTop;
+    int clipTop = kInspectorBodyTop;
     int clipBottom = 0;   // the bottom panel's top
     int frameBottom = 0;  // script bands stop here, in this pass's coordinates
     bool measuring = false;
@@ -57,7 +59,7 @@ struct Panel {
     void region(Rect rect, int action) { state.inspectorClickRegions.push_back({rect, action}); }
 
     Rect band(int y) const { return Rect{x0, y, right, y + 26}; }
-    // Where a press edits the value of the row whose text starts at y r.
+    // Where a press edits the value shown on the row whose text starts at r.
     Rect valueRegion(int r) const { return Rect{x0 + 120, r - 2, x0 + 286, r + 22}; }
 
     void header(int y, std::string_view title, bool expanded, int toggle, int remove) {
@@ -90,8 +92,8 @@ struct Panel {
         drawSliderRow(fb, x0, s, label, v);
         region(sliderRegion(x0 + 88, s), action);
     }
-    // A wheel and its two sliders, as the Camera and Color Script sections
-    // lay them out; returns the section's expanded height.
+    // A colour wheel with its two sliders below, as the Camera and the Color
+    // Script blocks show them; returns the block's unfolded height.
     int colorRows(int y, std::string_view label, bool large, int largeRadius, PackedColor color, int wheelAction,
                   int largeSliderTop) {
         if (shows(y + 36)) drawText(fb, x0 + 10, y + 36, label, kLabel, 14, 400);
@@ -106,7 +108,7 @@ struct Panel {
     }
 };
 
-int transformSection(Panel& p, const SceneObject& o, int y) {
+int transformRows(Panel& p, const SceneObject& o, int y) {
     p.header(y, o.isEntity ? "Coordinates" : "Transform", o.transformExpanded, ia::kTransformToggle, 0);
     if (!o.transformExpanded) return kCollapsedHeight;
     p.vector3(y + 34, "Position", o.position, ia::kPositionX);
@@ -116,7 +118,7 @@ int transformSection(Panel& p, const SceneObject& o, int y) {
     return 136;
 }
 
-int textSection(Panel& p, const SceneObject& o, int y) {
+int textRows(Panel& p, const SceneObject& o, int y) {
     p.header(y, "Text", o.textExpanded, ia::kTextToggle, 0);
     if (!o.textExpanded) return kCollapsedHeight;
     p.value(y + 34, "Text", o.text, ia::kTextValue);
@@ -124,7 +126,7 @@ int textSection(Panel& p, const SceneObject& o, int y) {
     return 96;
 }
 
-int cameraSection(Panel& p, const SceneObject& o, int y) {
+int cameraRows(Panel& p, const SceneObject& o, int y) {
     p.header(y, "Camera", o.cameraExpanded, ia::kCameraToggle, 0);
     if (!o.cameraExpanded) return kCollapsedHeight;
     const bool large = o.backgroundWheelOpen;
@@ -134,7 +136,7 @@ int cameraSection(Panel& p, const SceneObject& o, int y) {
     return large ? 210 : 150;
 }
 
-int shapeSection(Panel& p, const SceneObject& o, int y) {
+int shapeRows(Panel& p, const SceneObject& o, int y) {
     p.header(y, "Shape", o.shapeExpanded, ia::kShapeToggle, ia::kShapeRemove);
     if (!o.shapeExpanded) return kCollapsedHeight;
     p.value(y + 34, "Mesh", meshNameOf(p.state, o.meshIndex), ia::kShapeMesh);
@@ -142,7 +144,7 @@ int shapeSection(Panel& p, const SceneObject& o, int y) {
     return 92;
 }
 
-int colorScriptSection(Panel& p, const SceneObject& o, int y) {
+int colorScriptRows(Panel& p, const SceneObject& o, int y) {
     p.header(y, "Color Script", o.colorScriptExpanded, ia::kColorToggle, ia::kColorRemove);
     if (!o.colorScriptExpanded) return kCollapsedHeight;
     const bool large = o.colorWheelOpen;
@@ -152,7 +154,7 @@ int colorScriptSection(Panel& p, const SceneObject& o, int y) {
     return large ? 210 : 144;
 }
 
-int animationSection(Panel& p, const SceneObject& o, int y) {
+int animationRows(Panel& p, const SceneObject& o, int y) {
     p.header(y, "Animation", o.animationExpanded, ia::kAnimationToggle, ia::kAnimationRemove);
     if (!o.animationExpanded) return kCollapsedHeight;
     p.value(y + 34, "Type", animationTypeName(o.animationType), ia::kAnimationType);
@@ -160,7 +162,7 @@ int animationSection(Panel& p, const SceneObject& o, int y) {
     return 100;
 }
 
-int collisionSection(Panel& p, const SceneObject& o, int y) {
+int collisionRows(Panel& p, const SceneObject& o, int y) {
     p.header(y, "Collision", o.collisionExpanded, ia::kCollisionToggle, ia::kCollisionRemove);
     if (!o.collisionExpanded) return kCollapsedHeight;
     p.value(y + 34, "Type", "Box");
@@ -168,7 +170,7 @@ int collisionSection(Panel& p, const SceneObject& o, int y) {
     return 92;
 }
 
-int gravitationSection(Panel& p, const SceneObject& o, int y) {
+int gravitationRows(Panel& p, const SceneObject& o, int y) {
     p.header(y, "Gravitation", o.gravitationExpanded, ia::kGravitationToggle, ia::kGravitationRemove);
     if (!o.gravitationExpanded) return kCollapsedHeight;
     p.value(y + 34, "Strength", formatNumber(o.gravityStrength), ia::kGravityStrength);
@@ -176,7 +178,7 @@ int gravitationSection(Panel& p, const SceneObject& o, int y) {
     return 92;
 }
 
-int rigidbodySection(Panel& p, const SceneObject& o, int y) {
+int rigidbodyRows(Panel& p, const SceneObject& o, int y) {
     p.header(y, "Rigidbody", o.rigidbodyExpanded, ia::kRigidbodyToggle, ia::kRigidbodyRemove);
     if (!o.rigidbodyExpanded) return kCollapsedHeight;
     p.value(y + 34, "Mass", formatNumber(o.mass), ia::kMass);
@@ -192,7 +194,7 @@ std::string textureImageName(const EditorState& state, const SceneObject& o) {
     return "Drop image here";
 }
 
-int textureSection(Panel& p, const SceneObject& o, int y) {
+int textureRows(Panel& p, const SceneObject& o, int y) {
     p.header(y, "Texture", o.textureExpanded, ia::kTextureToggle, ia::kTextureRemove);
     if (!o.textureExpanded) return kCollapsedHeight;
     p.value(y + 34, "Image", textureImageName(p.state, o));
@@ -200,21 +202,22 @@ int textureSection(Panel& p, const SceneObject& o, int y) {
     return 92;
 }
 
-// The sections after Transform, in drawing order, each with when it shows.
-struct SectionKind {
+// The component blocks after Transform, in drawing order, each with when the
+// object shows it.
+struct ComponentRows {
     bool (*shown)(const SceneObject&);
     int (*draw)(Panel&, const SceneObject&, int);
 };
-const SectionKind kSections[] = {
-    {[](const SceneObject& o) { return o.isText; }, textSection},
-    {[](const SceneObject& o) { return o.isCamera; }, cameraSection},
-    {[](const SceneObject& o) { return o.hasShape && o.meshIndex >= 0; }, shapeSection},
-    {[](const SceneObject& o) { return o.hasColorScript; }, colorScriptSection},
-    {[](const SceneObject& o) { return o.hasAnimation; }, animationSection},
-    {[](const SceneObject& o) { return o.hasCollision; }, collisionSection},
-    {[](const SceneObject& o) { return o.hasGravitation; }, gravitationSection},
-    {[](const SceneObject& o) { return o.hasRigidbody; }, rigidbodySection},
-    {[](const SceneObject& o) { return o.hasTexture; }, textureSection},
+const ComponentRows kComponentRows[] = {
+    {[](const SceneObject& o) { return o.isText; }, textRows},
+    {[](const SceneObject& o) { return o.isCamera; }, cameraRows},
+    {[](const SceneObject& o) { return o.hasShape && o.meshIndex >= 0; }, shapeRows},
+    {[](const SceneObject& o) { return o.hasColorScript; }, colorScriptRows},
+    {[](const SceneObject& o) { return o.hasAnimation; }, animationRows},
+    {[](const SceneObject& o) { return o.hasCollision; }, collisionRows},
+    {[](const SceneObject& o) { return o.hasGravitation; }, gravitationRows},
+    {[](const SceneObject& o) { return o.hasRigidbody; }, rigidbodyRows},
+    {[](const SceneObject& o) { return o.hasTexture; }, textureRows},
 };
 
 // One band per script; returns the y after the last. Bands below the frame
@@ -350,14 +353,14 @@ namespace {
 
 // Lays out (or, not measuring, draws) everything below the header from y;
 // returns the y below the last element.
-int drawSections(Panel& p, const SceneObject& o, int y) {
-    y += transformSection(p, o, y);
+int drawBody(Panel& p, const SceneObject& o, int y) {
+    y += transformRows(p, o, y);
     if (o.isEntity) {
         if (p.shows(y + 12)) drawText(p.fb, p.x0 + 10, y + 12, "Entity ma jen jmeno a souradnice.", 0x9AA4B0, 14, 400);
         return y + 34;
     }
-    for (const SectionKind& section : kSections)
-        if (section.shown(o)) y += section.draw(p, o, y);
+    for (const ComponentRows& rows : kComponentRows)
+        if (rows.shown(o)) y += rows.draw(p, o, y);
     y = scriptBands(p, o, y);
     // A short list keeps the button near the panel's bottom; that place does
     // not scroll, so the measure takes the button right below the content.
@@ -387,15 +390,15 @@ void drawInspector(EditorState& state) {
     // First the length of the content, to keep the scroll within it.
     p.measuring = true;
     p.frameBottom = state.frame.height + std::max(state.inspectorScroll, 0);
-    const int contentEnd = drawSections(p, o, kInspectorFirstSectionTop);
-    const int visible = std::max(bottomTop - 4 - kInspectorFirstSectionTop, 0);
-    const int content = contentEnd - kInspectorFirstSectionTop;
+    const int contentEnd = drawBody(p, o, kInspectorBodyTop);
+    const int visible = std::max(bottomTop - 4 - kInspectorBodyTop, 0);
+    const int content = contentEnd - kInspectorBodyTop;
     state.inspectorScroll = std::clamp(state.inspectorScroll, 0, maxScrollOffset(content, visible, 1));
 
     p.measuring = false;
     p.frameBottom = state.frame.height;
     drawHeader(p.fb, o, left, x0, p.right);
-    drawSections(p, o, kInspectorFirstSectionTop - state.inspectorScroll);
-    drawScrollIndicator(p.fb, Rect{left, kInspectorFirstSectionTop, width - 2, bottomTop}, state.inspectorScroll,
+    drawBody(p, o, kInspectorBodyTop - state.inspectorScroll);
+    drawScrollIndicator(p.fb, Rect{left, kInspectorBodyTop, width - 2, bottomTop}, state.inspectorScroll,
                         content, visible);
 }

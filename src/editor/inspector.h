@@ -1,6 +1,6 @@
-// The Inspector: the selected object's header, its Tag line, one
-// collapsible section per component, its script bands and the Add Component
-// button with the search results.
+// The Inspector: the selected object's header and Tag line, a foldable
+// block for each component it has, its scripts and the Add Component button
+// with what the search finds.
 //
 // Drawing records every clickable rectangle in state.inspectorClickRegions
 // (cleared at the start of each draw, in drawing order); a press is tested
@@ -36,7 +36,7 @@ constexpr int kCameraToggle = 51, kBackgroundWheel = 52, kBrightnessSlider = 53,
 constexpr int kTextToggle = 55, kTextValue = 56, kTextSize = 57;
 }  // namespace inspector_action
 
-constexpr int kInspectorFirstSectionTop = 162;
+constexpr int kInspectorBodyTop = 162;
 constexpr int kInspectorWheelPixels = 56;  // scrolled per wheel notch
 
 // A slider answers presses a little beyond both ends of its track, so that
@@ -68,7 +68,7 @@ void inspectorSearchClose(EditorState& state);
 // The name field of the header: a double click there renames the object.
 Rect inspectorNameFieldRect(int inspectorLeft);
 
-// Drawing pieces, shared by every section.
+// Drawing pieces the component blocks share.
 // A component's title band with its fold arrow and checked mark.
 void drawSectionHeader(FrameBuffer& fb, Rect rect, std::string_view title, bool expanded);
 // A label and its value in a sunken box, the boxes of all rows aligned.

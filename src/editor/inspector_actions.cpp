@@ -14,7 +14,7 @@ namespace {
 
 namespace ia = inspector_action;
 
-// A fold flag and the two messages of one section.
+// A component block's fold flag and what the status line says either way.
 struct Fold {
     int action;
     bool SceneObject::*flag;
@@ -170,7 +170,7 @@ void act(EditorState& state, int action, const Rect& region, int x, int y) {
     for (const Fold& f : kFolds) {
         if (f.action != action) continue;
         o.*f.flag = !(o.*f.flag);
-        noteSceneChange(state);  // the sections' state is saved with the object
+        noteSceneChange(state);  // fold flags are saved with the object
         setStatus(state, o.*f.flag ? f.expanded : f.collapsed);
         return;
     }

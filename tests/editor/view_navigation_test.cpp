@@ -230,7 +230,7 @@ TEST_F(PanelScrollTest, AScrolledInspectorRecordsOnlyWhatItDraws) {
     EXPECT_EQ(state.inspectorScroll, 2 * kInspectorWheelPixels);
     EXPECT_LT(state.inspectorClickRegions.size(), unscrolled);
     for (const ClickRegion& r : state.inspectorClickRegions)
-        EXPECT_GE(r.rect.top, kInspectorFirstSectionTop) << r.action;
+        EXPECT_GE(r.rect.top, kInspectorBodyTop) << r.action;
     // To the end: the Add Component button ends inside the panel.
     editorWheel(state, x, y, -100);
     drawFrame();
