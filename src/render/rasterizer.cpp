@@ -20,17 +20,33 @@ namespace {
 // inclusive, cut to the bounds (an empty box has x0 > x1 or y0 > y1).
 struct PixelBox {
     int x0, y0, x1, y1;
+    bool operator==(const PixelBox&) const = default;
 };
+
+// The range of the corners' window coordinates.
+struct CornerRange {
+    float minX, maxX, minY, maxY;
+};
+
+inline __attribute__((always_inline)) CornerRange cornerRange(const ScreenVertex& a, const ScreenVertex& b,
+                                                              const ScreenVertex& c) {
+    return {min3(a.x, b.x, c.x), max3(a.x, b.x, c.x), min3(a.y, b.y, c.y), max3(a.y, b.y, c.y)};
+}
+
+// The box before the bounds cut it. Window coordinates are clamped to
+// +-100000, so the conversions are safe.
+inline __attribute__((always_inline)) PixelBox wholeBox(const CornerRange& r) {
+    return {floorToInt(r.minX), floorToInt(r.minY), ceilToInt(r.maxX), ceilToInt(r.maxY)};
+}
+
+inline __attribute__((always_inline)) PixelBox cutBox(const Rect& bounds, const PixelBox& whole) {
+    return {std::max(bounds.left, whole.x0), std::max(bounds.top, whole.y0), std::min(whole.x1, bounds.right - 1),
+            std::min(whole.y1, bounds.bottom - 1)};
+}
 
 inline __attribute__((always_inline)) PixelBox pixelBox(const Rect& bounds, const ScreenVertex& a,
                                                         const ScreenVertex& b, const ScreenVertex& c) {
-    // Window coordinates are clamped to +-100000, so the conversions are safe.
-    PixelBox box;
-    box.x0 = std::max(bounds.left, floorToInt(min3(a.x, b.x, c.x)));
-    box.x1 = std::min(ceilToInt(max3(a.x, b.x, c.x)), bounds.right - 1);
-    box.y0 = std::max(bounds.top, floorToInt(min3(a.y, b.y, c.y)));
-    box.y1 = std::min(ceilToInt(max3(a.y, b.y, c.y)), bounds.bottom - 1);
-    return box;
+    return cutBox(bounds, wholeBox(cornerRange(a, b, c)));
 }
 
 inline __attribute__((always_inline)) float signedArea(const ScreenVertex& a, const ScreenVertex& b,
@@ -446,17 +462,13 @@ inline __attribute__((always_inline)) void columnTerms(const EdgeSetup& e, const
 #if defined(__SSE2__) && defined(__x86_64__)
 #define VIZO_AVX2 __attribute__((target("avx2")))
 
-// Boxes of at most eight (G = 1) or sixteen (G = 2) columns with 256-bit
-// vectors, where the processor has AVX2: a row is one or two groups of
-// eight, tested whole and without a branch. The same float expressions lane
-// by lane as the four-wide path (AVX arithmetic is IEEE single precision
-// too), so the same pixels. No first test of the numerators is needed: a
-// lane whose weight is negative fails the weight test, and a NaN numerator
-// (the columns right of the box are NaN) gives a NaN depth, which no stored
-// depth is greater than. Expects the edges normalised to a positive area and
-// the groups inside the buffer row.
 // The pixel work of the eight-wide fills: one group of eight pixels of a
-// row, the column terms col and the row's products r0, r1, r2 given.
+// row, the column terms col and the row's products r0, r1, r2 given. The
+// same float expressions lane by lane as the four-wide path (AVX arithmetic
+// is IEEE single precision too), so the same pixels. No first test of the
+// numerators is needed: a lane whose weight is negative fails the weight
+// test, and a NaN numerator (the columns right of the box are NaN) gives a
+// NaN depth, which no stored depth is greater than.
 struct EightFill {
     __m256 area, zero, az, bz, cz;
     __m256i colour;
@@ -511,6 +523,10 @@ VIZO_AVX2 inline __attribute__((always_inline)) void eightColumnTerms(const Edge
     }
 }
 
+// Boxes of at most eight (G = 1) or sixteen (G = 2) columns, where the
+// processor has AVX2: a row is one or two groups of eight, tested whole and
+// without a branch. Expects the edges normalised to a positive area and the
+// groups inside the buffer row.
 template <int G>
 VIZO_AVX2 inline __attribute__((always_inline)) void fillSmallFlat(FrameBuffer& fb, const EdgeSetup& e,
                                                                   const PixelBox& box, float ad, float bd, float cd,
@@ -532,9 +548,7 @@ VIZO_AVX2 inline __attribute__((always_inline)) void fillSmallFlat(FrameBuffer& 
         const __m256 r1 = _mm256_mul_ps(dx1, _mm256_sub_ps(qy, py1));
         const __m256 r2 = _mm256_mul_ps(dx2, _mm256_sub_ps(qy, py2));
         qy = _mm256_add_ps(qy, one);
-        for (int g = 0; g < G; ++g) {
-            fill.group(columns[g], r0, r1, r2, pixels + 8 * g, depth + 8 * g);
-        }
+        for (int g = 0; g < G; ++g) fill.group(columns[g], r0, r1, r2, pixels + 8 * g, depth + 8 * g);
     }
 }
 
@@ -757,24 +771,22 @@ VIZO_AVX2 void fillTriangleFlatAvx2(const RasterTarget& target, const ScreenVert
                                     const ScreenVertex& c, uint32_t color) {
     const float area = signedArea(a, b, c);
     if (!(std::fabs(area) >= 0.0001f)) return;
-    const PixelBox box = pixelBox(target.bounds, a, b, c);
+    const CornerRange range = cornerRange(a, b, c);
+    const PixelBox whole = wholeBox(range);
+    const PixelBox box = cutBox(target.bounds, whole);
     if (box.x0 > box.x1 || box.y0 > box.y1) return;
     const EdgeSetup e = normalisedEdges(a, b, c, area);
-    const float minX = min3(a.x, b.x, c.x), maxX = max3(a.x, b.x, c.x);
-    const float minY = min3(a.y, b.y, c.y), maxY = max3(a.y, b.y, c.y);
-    const bool whole = box.x0 == floorToInt(minX) && box.x1 == ceilToInt(maxX) && box.y0 == floorToInt(minY) &&
-                       box.y1 == ceilToInt(maxY);
-    const bool proven = whole && narrowingProven(box, e.area);
+    const bool proven = box == whole && narrowingProven(box, e.area);
     // A branch, not a choice of boxes: the fill need not wait for the proof.
     if (!proven) {
         fillBoxAvx2(target, e, box, a, b, c, color);
         return;
     }
     PixelBox inner;
-    inner.x0 = std::max(box.x0, ceilToInt(minX - (kTrimMargin + 0.5f)));
-    inner.x1 = std::min(box.x1, floorToInt(maxX + (kTrimMargin - 0.5f)));
-    inner.y0 = std::max(box.y0, ceilToInt(minY - (kTrimMargin + 0.5f)));
-    inner.y1 = std::min(box.y1, floorToInt(maxY + (kTrimMargin - 0.5f)));
+    inner.x0 = std::max(box.x0, ceilToInt(range.minX - (kTrimMargin + 0.5f)));
+    inner.x1 = std::min(box.x1, floorToInt(range.maxX + (kTrimMargin - 0.5f)));
+    inner.y0 = std::max(box.y0, ceilToInt(range.minY - (kTrimMargin + 0.5f)));
+    inner.y1 = std::min(box.y1, floorToInt(range.maxY + (kTrimMargin - 0.5f)));
     if (inner.x0 <= inner.x1 && inner.y0 <= inner.y1) fillBoxAvx2(target, e, inner, a, b, c, color);
 }
 #endif
