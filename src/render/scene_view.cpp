@@ -64,7 +64,6 @@ struct MeshJob {
 // the heavy scene's bands a tenth apart on eight threads).
 struct RowTimes {
     std::vector<float> perRow;  // per row of the frame; empty until measured
-    std::vector<double> band;   // this frame's time per band, summed over its runs
     int height = -1;
     Rect viewport;
 };
@@ -83,9 +82,11 @@ struct ScenePlan {
     RowTimes rowTimes;
     StoreChoice clearStores;
     bool streamClear = true;           // this frame's clear streams
-    // This frame's work per band (its own, less its waits): what the kind of
-    // the clear's stores is chosen by, since plain stores leave the rows in
-    // the cache for the drawing that follows and streaming ones do not.
+    // This frame's work per band (its own, less its waits), summed over the
+    // band's runs: what the next frame's bands are cut by (RowTimes), and
+    // in sum what the kind of the clear's stores is chosen by, since plain
+    // stores leave the rows in the cache for the drawing and streaming ones
+    // do not.
     std::vector<double> workSeconds;
     // Set once mesh k (k < meshCount) is prepared and binned, or the band
     // entries of line k - meshCount are found: bands may start before all are.
@@ -336,7 +337,6 @@ void cutBandsByRowTimes(ScenePlan& plan, RowTimes& times, int height, int first,
     }
     if (times.perRow.empty()) makeRowBands(plan.bands, height, first, last, bands);
     else makeRowBandsByWork(plan.bands, height, first, last, bands, times.perRow);
-    times.band.assign(size_t(bands), 0.0);
 }
 
 void learnRowTimes(const ScenePlan& plan, RowTimes& times) {
@@ -346,7 +346,7 @@ void learnRowTimes(const ScenePlan& plan, RowTimes& times) {
     for (int b = 0; b < plan.bands.count(); ++b) {
         const int top = plan.bands.top[size_t(b)], bottom = plan.bands.top[size_t(b) + 1];
         if (bottom <= top) continue;
-        const float each = float(times.band[size_t(b)] / double(bottom - top));
+        const float each = float(plan.workSeconds[size_t(b)] / double(bottom - top));
         for (int y = top; y < bottom; ++y) {
             float& t = times.perRow[size_t(y)];
             t = first ? each : 0.75f * t + 0.25f * each;
@@ -376,13 +376,11 @@ void playPlan(FrameBuffer& fb, ScenePlan& plan) {
     }
     plan.workSeconds.assign(size_t(bands), 0.0);
     // Plays ops [from, to) band by band, timing each band's own work.
-    const auto playBand = [&fb, &plan, &times, bands](size_t from, size_t to, int band) {
+    const auto playBand = [&fb, &plan](size_t from, size_t to, int band) {
         const auto start = std::chrono::steady_clock::now();
         double waited = 0.0;
         playRows(fb, plan, from, to, band, waited);
-        const double work = secondsSince(start) - waited;
-        plan.workSeconds[size_t(band)] += work;
-        if (bands > 1) times.band[size_t(band)] += work;
+        plan.workSeconds[size_t(band)] += secondsSince(start) - waited;
     };
     const auto nextHost = [&plan](size_t from) {
         while (from < plan.ops.size() && plan.ops[from].kind != SceneOp::Host) ++from;
